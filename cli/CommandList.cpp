@@ -1,0 +1,31 @@
+#include "cli/CliCommand.h"
+
+#include "shell/ModelCatalogue.h"
+
+namespace qel::cli {
+namespace {
+
+int runModels(const QStringList &args, Io &io)
+{
+    if (!args.isEmpty()) {
+        io.err << "qelctl models: takes no arguments\n";
+        return 2;
+    }
+    io.out << "code  hex   zones  name\n";
+    for (const ModelInfo &model : modelCatalogue()) {
+        io.out << QString::number(model.code).rightJustified(4) << "  0x"
+               << QString::number(model.code, 16).toUpper().rightJustified(2, QLatin1Char('0')) << "  "
+               << QString::number(model.zoneCount).rightJustified(5) << "  " << ModelName(model.code) << '\n';
+    }
+    return 0;
+}
+
+const CliCommand kCommands[] = {
+    {"models", "list the panel models Qeltrix knows", "qelctl models", runModels},
+};
+
+} // namespace
+
+std::span<const CliCommand> commands() { return kCommands; }
+
+} // namespace qel::cli

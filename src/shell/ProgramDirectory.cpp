@@ -1,0 +1,58 @@
+#include "shell/ProgramDirectory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace qel {
+namespace {
+
+QMutex g_mutex;
+QString g_directory;
+
+QString withSlash(QString path)
+{
+    path = QDir::cleanPath(QDir(path).absolutePath());
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+} // namespace
+
+QString defaultProgramDirectory()
+{
+    const QString home = qEnvironmentVariable("QELTRIX_HOME");
+    if (!home.isEmpty())
+        return withSlash(home);
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QDir::currentPath());
+}
+
+QString programDirectory()
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_directory.isEmpty())
+        g_directory = defaultProgramDirectory();
+    return g_directory;
+}
+
+void setProgramDirectory(const QString &path)
+{
+    QMutexLocker lock(&g_mutex);
+    g_directory = path.isEmpty() ? QString() : withSlash(path);
+}
+
+QString programFile(const QString &fileName) { return programDirectory() + fileName; }
+
+QString joinCommandLine(const QStringList &arguments)
+{
+    QString joined;
+    for (const QString &argument : arguments)
+        joined += argument + QLatin1Char(';');
+    return joined;
+}
+
+} // namespace qel

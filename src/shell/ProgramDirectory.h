@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qel {
+
+// The folder that holds the settings file, the language file, the trace files
+// and the local database: the executable's folder, or the folder named by the
+// environment variable QELTRIX_HOME. Always ends with '/'.
+QString programDirectory();
+// Fixes the folder for the rest of the run (start-up and tests).
+void setProgramDirectory(const QString &path);
+// Resolves the folder from QELTRIX_HOME or the executable's path, as at start.
+QString defaultProgramDirectory();
+// A file of the program directory.
+QString programFile(const QString &fileName);
+
+// The start-up command line as one string: every argument, the executable path
+// first, each followed by ';'.
+QString joinCommandLine(const QStringList &arguments);
+
+} // namespace qel
