@@ -1,0 +1,249 @@
+#include "sim/PanelMemory.h"
+
+#include "shell/ModelCatalogue.h"
+#include "shell/PanelCodings.h"
+
+#include <QFile>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace qel::sim {
+namespace {
+
+// splitmix64: small, fast and defined bit for bit, so a seed names the same
+// memory on every compiler and machine (std:: distributions do not promise
+// that).
+class Pattern {
+public:
+    explicit Pattern(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+struct TextAreas {
+    int zoneNames;
+    int userNames;
+    int userCount;
+    int panelName;
+};
+
+TextAreas textAreas(std::uint8_t model)
+{
+    switch (model) {
+    case model::QELNortak:
+        return {48384, 52480, 4096, 118400};
+    case model::QELMezvin:
+    case model::QELDrumel:
+        return {22528, 23552, 64, 24848};
+    case model::QELFosken:
+        return {2048, 3072, 64, 4400};
+    default:
+        return {2048, 3072, 64, 4368};
+    }
+}
+
+// Models whose event records carry the month and year in the long form.
+bool longDateForm(std::uint8_t model, std::uint8_t firmware)
+{
+    switch (model) {
+    case 32:
+    case model::QELNortak:
+    case model::QELJovrak:
+    case model::QELMezvin:
+    case model::QELDrumel:
+    case model::QELFosken:
+        return true;
+    default:
+        return firmware >= 0x12;
+    }
+}
+
+bool newRecordLayout(std::uint8_t model)
+{
+    return model == model::QELNortak || model == model::QELMezvin || model == model::QELDrumel ||
+           model == model::QELFosken;
+}
+
+constexpr int kNortakEntryCount = 3866;   // 16-bit little-endian count of 5-byte entries from 8960
+constexpr int kSeededEvents = 40;
+constexpr int kSeededDeviceBytes = 160;
+
+} // namespace
+
+PanelAreas panelAreas(std::uint8_t code)
+{
+    switch (code) {
+    case model::QELNortak:
+        // Model 37 keeps its event pointer where the common family does.
+        return {6144, 1021, 48384, 134847, 134849, 232086};
+    case model::QELMezvin:
+    case model::QELDrumel:
+        return {16384, 28446, 22528, 26207, 20480, 21760};
+    case model::QELJovrak:
+    case model::QELLupard:
+    case model::QELFosken:
+        return {6144, 1021, 2048, 5343, 5344, 5886};
+    case model::QELKelmor:
+        return {6144, 1021, 2048, 5343, 5376, 5886};
+    case model::QELGalvir:
+        return {-1, -1, -1, -1, -1, -1};
+    default:
+        return {6144, 1021, 2048, 5134, 5376, 5886};
+    }
+}
+
+QByteArray PanelMemory::pattern(int size, std::uint64_t seed)
+{
+    QByteArray bytes(size, '\0');
+    Pattern rng(seed);
+    for (int i = 0; i < size; i += 8) {
+        std::uint64_t word = rng.next();
+        for (int k = 0; k < 8 && i + k < size; ++k)
+            bytes[i + k] = static_cast<char>((word >> (8 * k)) & 0xFF);
+    }
+    return bytes;
+}
+
+PanelMemory PanelMemory::fromPattern(std::uint8_t model, std::uint8_t firmware, std::uint64_t seed)
+{
+    PanelMemory memory(model, pattern(modelInfo(model).configImageSize, seed));
+    memory.seedRecords(firmware, seed);
+    return memory;
+}
+
+Result<PanelMemory> PanelMemory::fromFile(std::uint8_t model, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(QStringLiteral("cannot read the memory file %1: %2").arg(path, file.errorString()));
+    const int size = modelInfo(model).configImageSize;
+    if (file.size() > size)
+        return makeError(QStringLiteral("the memory file %1 holds %2 bytes; model %3 has %4")
+                             .arg(path).arg(file.size()).arg(model).arg(size));
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return makeError(QStringLiteral("cannot read the memory file %1: %2").arg(path, file.errorString()));
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return PanelMemory(model, std::move(bytes));
+}
+
+// Readable names, a partly filled event ring and a partly filled device table
+// over the random bytes, so that the record pages show something a person
+// recognises and a device download meets an all-zero block.
+void PanelMemory::seedRecords(std::uint8_t firmware, std::uint64_t seed)
+{
+    const ModelInfo info = modelInfo(m_model);
+    const PanelAreas areas = panelAreas(m_model);
+    if (areas.messagesStart < 0)
+        return;
+
+    const TextAreas text = textAreas(m_model);
+    for (int zone = 1; zone <= info.zoneCount; ++zone)
+        write(text.zoneNames + 16 * (zone - 1),
+              StringToPanelText(QStringLiteral("Zona %1").arg(zone, 2, 10, QLatin1Char('0')), 16));
+    for (int user = 0; user < std::min(text.userCount, 64); ++user)
+        write(text.userNames + 16 * user,
+              StringToPanelText(QStringLiteral("Usuario %1").arg(user, 2, 10, QLatin1Char('0')), 16));
+    write(text.panelName, StringToPanelText(ModelName(m_model), 16));
+
+    write(areas.eventRingStart, QByteArray(kEventRecords * kEventRecordSize, '\0'));
+    set(areas.eventPointer, 0);
+    Pattern rng(seed ^ 0xE7E7E7E7ull);
+    const QDateTime base(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+    static constexpr std::uint8_t kCodes[] = {0, 128, 130, 2, 141, 13, 160, 157};
+    for (int i = 0; i < kSeededEvents; ++i) {
+        const std::uint64_t r = rng.next();
+        appendEvent(kCodes[r % std::size(kCodes)], static_cast<int>((r >> 8) % 48) + 1, 1,
+                    base.addSecs(static_cast<qint64>(i) * 3671), firmware);
+    }
+
+    const int deviceBytes = areas.devicesEnd - areas.devicesStart + 1;
+    if (deviceBytes > kSeededDeviceBytes)
+        write(areas.devicesStart + kSeededDeviceBytes, QByteArray(deviceBytes - kSeededDeviceBytes, '\0'));
+
+    if (m_model == model::QELNortak) {
+        set(kNortakEntryCount, 9);
+        set(kNortakEntryCount + 1, 0);
+    }
+}
+
+QByteArray PanelMemory::read(int address, int count) const
+{
+    if (address < 0 || address >= size() || count <= 0)
+        return {};
+    return m_bytes.mid(address, std::min(count, size() - address));
+}
+
+bool PanelMemory::write(int address, const QByteArray &data)
+{
+    if (!contains(address, static_cast<int>(data.size())))
+        return false;
+    std::copy(data.begin(), data.end(), m_bytes.begin() + address);
+    return true;
+}
+
+int PanelMemory::eventPointer() const
+{
+    const PanelAreas areas = panelAreas(m_model);
+    return areas.eventPointer < 0 ? 0 : at(areas.eventPointer);
+}
+
+QByteArray PanelMemory::eventRecord(int index) const
+{
+    const PanelAreas areas = panelAreas(m_model);
+    if (areas.eventRingStart < 0 || index < 0 || index >= kEventRecords)
+        return {};
+    return read(areas.eventRingStart + kEventRecordSize * index, kEventRecordSize);
+}
+
+void PanelMemory::appendEvent(std::uint8_t code, int zoneOrUser, int partition, const QDateTime &when,
+                              std::uint8_t firmware)
+{
+    const PanelAreas areas = panelAreas(m_model);
+    if (areas.eventRingStart < 0)
+        return;
+    const int index = eventPointer();
+    write(areas.eventRingStart + kEventRecordSize * index,
+          encodeEventRecord(m_model, firmware, code, zoneOrUser, partition, when));
+    set(areas.eventPointer, static_cast<std::uint8_t>((index + 1) % kEventRecords));
+}
+
+QByteArray encodeEventRecord(std::uint8_t model, std::uint8_t firmware, std::uint8_t code, int zoneOrUser,
+                             int partition, const QDateTime &when)
+{
+    const bool newLayout = newRecordLayout(model);
+    const int zoneBase = model == model::QELNortak ? 256 : 100;
+    const int zone = std::clamp(zoneOrUser, 0, 15 * zoneBase + zoneBase - 1);
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const int year = std::clamp(date.year() - 2000, 0, 63);
+    const bool longForm = longDateForm(model, firmware);
+
+    std::uint32_t stamp = static_cast<std::uint32_t>(time.second()) | static_cast<std::uint32_t>(time.minute()) << 6 |
+                          static_cast<std::uint32_t>(time.hour()) << 12 | static_cast<std::uint32_t>(date.day()) << 17;
+    if (longForm)
+        stamp |= static_cast<std::uint32_t>(year) << 24;
+    else
+        stamp |= static_cast<std::uint32_t>(date.month()) << 22 | static_cast<std::uint32_t>(year) << 26;
+
+    QByteArray record(kEventRecordSize, '\0');
+    const int partitionMask = newLayout ? 0x3F : 0x0F;
+    record[0] = static_cast<char>(0x80 | (partition & partitionMask));
+    record[1] = static_cast<char>(code);
+    record[2] = static_cast<char>(zone % zoneBase);
+    record[3] = static_cast<char>((zone / zoneBase) | (longForm ? date.month() << 4 : 0));
+    for (int k = 0; k < 4; ++k)
+        record[4 + k] = static_cast<char>((stamp >> (8 * k)) & 0xFF);
+    return record;
+}
+
+} // namespace qel::sim

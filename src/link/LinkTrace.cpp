@@ -1,0 +1,200 @@
+#include "link/LinkTrace.h"
+
+#include "link/CommandTable.h"
+#include "link/Commands.h"
+#include "link/SerialFrame.h"
+#include "shell/Cp1252.h"
+#include "shell/Language.h"
+#include "shell/ModelCatalogue.h"
+#include "shell/Platform.h"
+#include "shell/ProgramDirectory.h"
+#include "shell/Settings.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace qel::link {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kEndDirection = QStringLiteral("FIM");
+constexpr int kDumpBytesPerLine = 20;
+
+QString hex2(std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+bool isMemoryCommand(std::uint8_t command)
+{
+    return command == code(LinkCode::ReadEEProm) || command == code(LinkCode::WriteEEProm) ||
+           command == code(LinkCode::WriteEventCodes);
+}
+
+bool isSending(const QString &direction)
+{
+    return direction.startsWith(QLatin1String("TX")) || direction == QLatin1String("Prepara TX");
+}
+
+// The bytes of a stuffed serial frame's body, each with its index in the frame.
+struct BodyByte {
+    std::uint8_t value;
+    std::size_t frameIndex;
+};
+std::vector<BodyByte> serialBody(std::span<const std::uint8_t> frame)
+{
+    std::vector<BodyByte> body;
+    bool escape = false;
+    for (std::size_t i = 1; i < frame.size(); ++i) {
+        if (!escape && frame[i] == kSerialEscape) {
+            escape = true;
+            continue;
+        }
+        escape = false;
+        body.push_back({frame[i], i});
+    }
+    return body;
+}
+
+} // namespace
+
+QString LinkTrace::resendDirection(int tryNumber) { return QStringLiteral("TX TENTATIVA ") + QString::number(tryNumber); }
+
+LinkTrace::LinkTrace(Clock clock) : m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
+}
+
+void LinkTrace::setClient(const QString &clientName, std::uint8_t model)
+{
+    m_clientName = clientName;
+    m_model = model;
+}
+
+QString LinkTrace::filePath() const
+{
+    return programFile(QStringLiteral("COM_") + foldText(m_clientName) + QLatin1Char('_') +
+                       m_clock().date().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".TXT"));
+}
+
+QString LinkTrace::addressText(std::span<const std::uint8_t> addressBytes) const
+{
+    QString text = QStringLiteral("  0x");
+    std::uint32_t address = 0;
+    for (std::uint8_t b : addressBytes) {
+        text += hex2(b);
+        address = address << 8 | b;
+    }
+    if (m_model == model::QELNortak)
+        text += QStringLiteral("  (%1)").arg(address, 4, 10, QLatin1Char('0'));
+    return text;
+}
+
+QString LinkTrace::headerDetail(bool sending, std::span<const std::uint8_t> frame, std::uint8_t code,
+                                std::uint32_t requestAddress) const
+{
+    const std::size_t width = static_cast<std::size_t>(addressBytes(m_model));
+    if (code == link::code(LinkCode::AccForward)) {
+        // [L][E7][len][cmd][address...]
+        if (frame.size() < 4)
+            return {};
+        const std::uint8_t command = frame[3];
+        if (sending) {
+            QString text = QStringLiteral("  ") + traceName(command, m_model);
+            if (isMemoryCommand(command) && frame.size() >= 4 + width)
+                text += addressText(frame.subspan(4, width));
+            return text;
+        }
+        const std::uint8_t answered = command & static_cast<std::uint8_t>(~kAnswerFlag);
+        QString text = QStringLiteral("  ") + traceName(answered, m_model) + QStringLiteral("  NBytes: ") +
+                       QString::number(frame[2]) + QStringLiteral("  ");
+        if (answered == link::code(LinkCode::ReadEEProm)) {
+            std::vector<std::uint8_t> address;
+            for (std::size_t i = width; i-- > 0;)
+                address.push_back(static_cast<std::uint8_t>(requestAddress >> (8 * i)));
+            text += addressText(address);
+        }
+        return text;
+    }
+    if (usesSerialFraming(m_kind) && sending && isMemoryCommand(code)) {
+        // The first payload bytes after length and command, unstuffed.
+        const std::vector<BodyByte> body = serialBody(frame);
+        if (body.size() < 2 + width)
+            return {};
+        std::vector<std::uint8_t> address;
+        for (std::size_t i = 0; i < width; ++i)
+            address.push_back(body[2 + i].value);
+        return addressText(address);
+    }
+    return {};
+}
+
+QString LinkTrace::dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending,
+                        std::uint8_t code) const
+{
+    // The identification frame carries the panel password in the three bytes
+    // after its command byte: they are never written to the file.
+    std::vector<bool> masked(frame.size(), false);
+    if (sending) {
+        if (code == link::code(LinkCode::AccForward)) {
+            if (frame.size() > 3 && frame[3] == link::code(LinkCode::Identify)) {
+                for (std::size_t i = 4; i < 7 && i < frame.size(); ++i)
+                    masked[i] = true;
+            }
+        } else if (usesSerialFraming(m_kind) && code == link::code(LinkCode::Identify)) {
+            const std::vector<BodyByte> body = serialBody(frame);
+            for (std::size_t i = 2; i < 5 && i < body.size(); ++i)
+                masked[body[i].frameIndex] = true;
+        }
+    }
+
+    QString text = direction + QStringLiteral(": ");
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        text += masked[i] ? QStringLiteral("**") : hex2(frame[i]);
+        text += QLatin1Char(' ');
+        if ((i + 1) % kDumpBytesPerLine == 0)
+            text += kCrLf + QStringLiteral("    ");
+    }
+    return text + kCrLf;
+}
+
+QString LinkTrace::entryText(const QString &direction, std::span<const std::uint8_t> buffer, int count,
+                             std::uint16_t check, bool printCheck, std::uint8_t code,
+                             std::uint32_t requestAddress) const
+{
+    const QString time = m_clock().time().toString(QStringLiteral("hh:mm:ss zzz"));
+    QString text = kCrLf;
+    if (direction == kEndDirection)
+        return text + time + QStringLiteral("   DESCONEXÃO") + kCrLf;
+
+    // Only the bytes actually stored: a frame longer than its buffer was
+    // counted whole but kept only in part.
+    const std::size_t stored = std::min(buffer.size(), static_cast<std::size_t>(std::max(count, 0)));
+    const std::span<const std::uint8_t> frame = buffer.first(stored);
+    const bool sending = isSending(direction);
+
+    text += time + QStringLiteral("   ") + direction + QStringLiteral(": ") + traceName(code, m_model);
+    text += headerDetail(sending, frame, code, requestAddress) + kCrLf;
+    text += dump(direction, frame, sending, code);
+    if (printCheck)
+        text += QStringLiteral("CRC: %1").arg(check, 4, 16, QLatin1Char('0')).toUpper() + kCrLf;
+    return text;
+}
+
+void LinkTrace::Log(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
+                    bool printCheck, std::uint8_t code, std::uint32_t requestAddress)
+{
+    if (!settings::comunicacaoLog())
+        return;
+    QFile file(filePath());
+    const bool isNew = !file.exists();
+    if (!file.open(QIODevice::Append))
+        return;
+    QString text;
+    if (isNew)
+        text = QStringLiteral("Versão: ") + ProgramFileVersion() + kCrLf;
+    text += entryText(direction, buffer, count, check, printCheck, code, requestAddress);
+    file.write(toCp1252(text));
+}
+
+} // namespace qel::link
