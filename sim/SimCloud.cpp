@@ -4,7 +4,7 @@
 #include "shell/Settings.h"
 #include "sim/IpRelay.h"
 #include "sim/SimPanel.h"
-#include "sim/SimTcpPanel.h"
+#include "sim/Listen.h"
 
 #include <QTcpSocket>
 
@@ -43,12 +43,7 @@ void SimCloud::setPanelOnline(const std::array<std::uint8_t, 6> &mac, bool onlin
 
 Status SimCloud::listen(const QHostAddress &address, quint16 port, bool allowNonLoopback)
 {
-    if (Status status = checkListenAddress(address, allowNonLoopback); !status)
-        return status;
-    if (!m_server.listen(address, port))
-        return makeError(QStringLiteral("cannot listen on %1:%2: %3")
-                             .arg(address.toString()).arg(port).arg(m_server.errorString()));
-    return {};
+    return listenOn(m_server, address, port, allowNonLoopback);
 }
 
 void SimCloud::accept()

@@ -2,7 +2,7 @@
 
 #include "link/IpFrame.h"
 #include "sim/SimPanel.h"
-#include "sim/SimTcpPanel.h"
+#include "sim/Listen.h"
 
 #include <QTcpSocket>
 
@@ -21,12 +21,7 @@ SimDiscovery::SimDiscovery(SimPanel *panel, QObject *parent) : QObject(parent), 
 
 Status SimDiscovery::listen(const QHostAddress &address, quint16 port, bool allowNonLoopback)
 {
-    if (Status status = checkListenAddress(address, allowNonLoopback); !status)
-        return status;
-    if (!m_server.listen(address, port))
-        return makeError(QStringLiteral("cannot listen on %1:%2: %3")
-                             .arg(address.toString()).arg(port).arg(m_server.errorString()));
-    return {};
+    return listenOn(m_server, address, port, allowNonLoopback);
 }
 
 void SimDiscovery::accept()

@@ -2,7 +2,7 @@
 
 #include "sim/IpRelay.h"
 #include "sim/SimPanel.h"
-#include "sim/SimTcpPanel.h"
+#include "sim/Listen.h"
 
 #include <QTcpSocket>
 
@@ -57,12 +57,7 @@ bool SimReceiver::accountLinked(const QString &account) const
 
 Status SimReceiver::listen(const QHostAddress &address, quint16 port, bool allowNonLoopback)
 {
-    if (Status status = checkListenAddress(address, allowNonLoopback); !status)
-        return status;
-    if (!m_server.listen(address, port))
-        return makeError(QStringLiteral("cannot listen on %1:%2: %3")
-                             .arg(address.toString()).arg(port).arg(m_server.errorString()));
-    return {};
+    return listenOn(m_server, address, port, allowNonLoopback);
 }
 
 void SimReceiver::accept()

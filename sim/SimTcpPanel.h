@@ -11,10 +11,6 @@ namespace qel::sim {
 
 class SimPanel;
 
-// Listening addresses: loopback unless the caller explicitly allows more.
-// Every service of the simulator checks its address here before it listens.
-Status checkListenAddress(const QHostAddress &address, bool allowNonLoopback);
-
 // A panel's own Ethernet port: each connection carries IP frames straight to
 // the panel.
 class SimTcpPanel : public QObject {
