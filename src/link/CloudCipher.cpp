@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qel::link {
@@ -87,7 +88,7 @@ QByteArray SecureCloudReceiver::feed(std::span<const std::uint8_t> bytes)
                 break;   // the rest of its blocks is still on the way
             const QByteArray cipher = m_pending.mid(2, cipherLength);
             m_pending.remove(0, 2 + cipherLength);
-            decryptMessage(cipher, out);
+            decryptMessage(cipher, plainLength, out);
             continue;
         }
         // Bare cipher text: the whole read is one message.
@@ -97,12 +98,12 @@ QByteArray SecureCloudReceiver::feed(std::span<const std::uint8_t> bytes)
             m_dropped += cipher.size();
             break;
         }
-        decryptMessage(cipher, out);
+        decryptMessage(cipher, cipher.size(), out);
     }
     return out;
 }
 
-void SecureCloudReceiver::decryptMessage(const QByteArray &cipher, QByteArray &out)
+void SecureCloudReceiver::decryptMessage(const QByteArray &cipher, qsizetype plainLength, QByteArray &out)
 {
     if (cipher.isEmpty())
         return;
@@ -111,7 +112,7 @@ void SecureCloudReceiver::decryptMessage(const QByteArray &cipher, QByteArray &o
         m_dropped += cipher.size();
         return;
     }
-    const qsizetype frameLength = std::min<qsizetype>(byteAt(*plain, 0) + 2, plain->size());
+    const qsizetype frameLength = std::min({byteAt(*plain, 0) + qsizetype(2), plainLength, plain->size()});
     out.append(plain->left(frameLength));
 }
 

@@ -40,8 +40,8 @@ Result<QByteArray> encryptCloudFrame(const QByteArray &plainFrame, std::uint8_t 
 // it, and then decrypted. Anything else is taken as bare cipher text and
 // decrypted as it stands; such a read that is not a whole number of blocks is
 // dropped. From each decrypted message only its frame is kept (its first byte
-// + 2 bytes, never more than was decrypted), so the zero padding of the last
-// block never reaches the frame decoder.
+// + 2 bytes, never more than N or than was decrypted), so the zero padding of
+// the last block never reaches the frame decoder.
 class SecureCloudReceiver {
 public:
     explicit SecureCloudReceiver(QByteArray key) : m_key(std::move(key)) {}
@@ -55,7 +55,7 @@ public:
     qsizetype droppedBytes() const { return m_dropped; }
 
 private:
-    void decryptMessage(const QByteArray &cipher, QByteArray &out);
+    void decryptMessage(const QByteArray &cipher, qsizetype plainLength, QByteArray &out);
 
     QByteArray m_key;
     QByteArray m_pending;
