@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DbCommands.h"
 
 #include "shell/ModelCatalogue.h"
 
@@ -22,6 +23,7 @@ int runModels(const QStringList &args, Io &io)
 
 const CliCommand kCommands[] = {
     {"models", "list the panel models Qeltrix knows", "qelctl models", runModels},
+    {"db", "create a new database", "qelctl db init [--path FILE] --admin-password PW", runDb},
 };
 
 } // namespace
