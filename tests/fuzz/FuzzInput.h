@@ -2,6 +2,7 @@
 
 #include "link/FrameEvent.h"
 #include "link/LinkBytes.h"
+#include "link/LinkTrace.h"
 
 #include <QByteArray>
 
@@ -55,6 +56,15 @@ inline void checkEvent(const link::FrameEvent &e)
     if (e.kind == link::FrameEvent::Kind::Answer && e.answer == link::AnswerState::Good &&
         (e.block.size() < 4 || link::byteAt(e.block, 0) + 3 != e.block.size()))
         std::abort();
+}
+
+// A trace with a fixed clock; control bit 2 picks the 24-bit model.
+inline link::LinkTrace fuzzTrace(std::uint8_t control, link::ConnectionKind kind)
+{
+    link::LinkTrace trace([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
+    trace.setClient(QStringLiteral("Fuzz"), control & 0x04 ? 37 : 24);
+    trace.setConnectionKind(kind);
+    return trace;
 }
 
 } // namespace qel::fuzz

@@ -5,7 +5,6 @@
 
 #include "link/Crc16.h"
 #include "link/IpFrame.h"
-#include "link/LinkTrace.h"
 
 #include <cstdlib>
 
@@ -17,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     decoder.setCloudSetup(input.control & 0x01);
     if (input.control & 0x02)
         decoder.expectAcknowledge();
-    LinkTrace trace([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
-    trace.setClient(QStringLiteral("Fuzz"), input.control & 0x04 ? 37 : 24);
-    trace.setConnectionKind(ConnectionKind::Ethernet);
+    LinkTrace trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::Ethernet);
 
     for (std::span<const std::uint8_t> read : input.reads()) {
         for (const FrameEvent &e : decoder.feed(read)) {

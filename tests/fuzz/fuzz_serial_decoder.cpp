@@ -4,7 +4,6 @@
 #include "FuzzInput.h"
 
 #include "link/Crc16.h"
-#include "link/LinkTrace.h"
 #include "link/SerialFrame.h"
 
 #include <cstdlib>
@@ -16,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SerialDecoder decoder;
     if (input.control & 0x01)
         decoder.expectAcknowledge(input.control & 0x02 ? 0x10 : 0x12);
-    LinkTrace trace([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
-    trace.setClient(QStringLiteral("Fuzz"), input.control & 0x04 ? 37 : 24);
-    trace.setConnectionKind(ConnectionKind::SerialPort);
+    LinkTrace trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::SerialPort);
 
     for (std::span<const std::uint8_t> read : input.reads()) {
         for (const FrameEvent &e : decoder.feed(read)) {

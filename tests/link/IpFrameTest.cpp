@@ -1,5 +1,6 @@
 #include "link/Crc16.h"
 #include "link/IpFrame.h"
+#include "link/PanelFrame.h"
 
 #include "LinkTestBytes.h"
 
@@ -55,6 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EncodeCase{"refresh", hex("01 10"), hex("05 E7 01 10 06 60 6A")},
                     EncodeCase{"status read", hex("01 17"), hex("05 E7 01 17 86 71 FC")},
                     EncodeCase{"read 32 at 0x0200", hex("04 12 02 00 20"), hex("08 E7 04 12 02 00 20 69 0E 43")}));
+
+TEST(PanelFrame, FollowsTheLink)
+{
+    EXPECT_EQ(encodePanelFrame(hex("01 10"), ConnectionKind::PhoneModem).valueOr({}), hex("02 01 10 10 06 60 03"));
+    EXPECT_EQ(encodePanelFrame(hex("01 10"), ConnectionKind::SerialPort).valueOr({}), hex("02 01 10 10 06 60 03"));
+    for (ConnectionKind kind : {ConnectionKind::Ethernet, ConnectionKind::ReceiverAccount, ConnectionKind::Cloud})
+        EXPECT_EQ(encodePanelFrame(hex("01 10"), kind).valueOr({}), hex("05 E7 01 10 06 60 6A"));
+}
 
 TEST(IpDecoder, AWrongCheckByteWithAGoodCrcIsAccepted)
 {
