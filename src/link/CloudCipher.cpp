@@ -85,7 +85,7 @@ QByteArray SecureCloudReceiver::feed(std::span<const std::uint8_t> bytes)
             const int plainLength = byteAt(m_pending, 0);
             const int cipherLength = (plainLength + kAesBlockSize - 1) / kAesBlockSize * kAesBlockSize;
             if (m_pending.size() < 2 + cipherLength)
-                break;   // the rest of its blocks is still on the way
+                break; // the rest of its blocks is still on the way
             const QByteArray cipher = m_pending.mid(2, cipherLength);
             m_pending.remove(0, 2 + cipherLength);
             decryptMessage(cipher, plainLength, out);

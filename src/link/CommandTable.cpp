@@ -28,7 +28,10 @@ static_assert(codesAreUnique(), "a link code is listed twice");
 
 } // namespace
 
-std::span<const LinkCodeInfo> linkCodes() { return kLinkCodes; }
+std::span<const LinkCodeInfo> linkCodes()
+{
+    return kLinkCodes;
+}
 
 const LinkCodeInfo *findLinkCode(std::uint8_t code)
 {

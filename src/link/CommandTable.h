@@ -10,29 +10,29 @@ namespace qel::link {
 
 // Where the answer to a code is used.
 enum class AnswerTo : std::uint8_t {
-    Nothing,       // not a command: a trace name only (acknowledgements, identification results)
-    Engine,        // the session engine's own exchange (refresh)
-    ResultCode,    // identification: the answer's command byte is a result code
-    Image,         // memory read: the data goes into a memory image
-    Progress,      // memory write: the answer advances the transfer
-    Queue,         // user command: the answer is stored in the answer queue
-    ShortFrame,    // receiver-account and cloud set-up dialogue: a result code
+    Nothing,    // not a command: a trace name only (acknowledgements, identification results)
+    Engine,     // the session engine's own exchange (refresh)
+    ResultCode, // identification: the answer's command byte is a result code
+    Image,      // memory read: the data goes into a memory image
+    Progress,   // memory write: the answer advances the transfer
+    Queue,      // user command: the answer is stored in the answer queue
+    ShortFrame, // receiver-account and cloud set-up dialogue: a result code
 };
 
 // The session state a send leaves behind.
 enum class PendingState : std::uint8_t {
-    Engine,        // the engine sets its own state (32 to 35)
-    UserCommand,   // 3: waiting for the answer to a user command
-    Unchanged,     // hang-up: the session is ending anyway
+    Engine,      // the engine sets its own state (32 to 35)
+    UserCommand, // 3: waiting for the answer to a user command
+    Unchanged,   // hang-up: the session is ending anyway
 };
 
 // Which answer time-out a frame gets (see answerTimeoutMs()).
 enum class TimeoutClass : std::uint8_t {
     None,
-    Panel,             // every panel command
-    FunctionMenu,      // command 25, which the panel answers only after running the function
-    AccountDialogue,   // short frames of the receiver-account dialogue
-    CloudSetup,        // the cloud set-up dialogue, per attempt
+    Panel,           // every panel command
+    FunctionMenu,    // command 25, which the panel answers only after running the function
+    AccountDialogue, // short frames of the receiver-account dialogue
+    CloudSetup,      // the cloud set-up dialogue, per attempt
 };
 
 // Every code of the link, once: commands, answers that are result codes, and
@@ -90,14 +90,17 @@ enum class LinkCode : std::uint8_t {
 #undef QEL_LINK_ENUM
 };
 
-constexpr std::uint8_t code(LinkCode c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t code(LinkCode c)
+{
+    return static_cast<std::uint8_t>(c);
+}
 
 // The answer to a command carries its code plus 0x80.
 constexpr std::uint8_t kAnswerFlag = 0x80;
 
 struct LinkCodeInfo {
     std::uint8_t code;
-    const char *traceName;   // nullptr: traced as "Desconhecido"
+    const char *traceName; // nullptr: traced as "Desconhecido"
     AnswerTo answerTo;
     PendingState pendingState;
     bool setsBusyMark;

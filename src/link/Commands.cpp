@@ -84,7 +84,10 @@ Result<QByteArray> accountFrame(std::uint8_t command, std::uint8_t variant, cons
 
 } // namespace
 
-int addressBytes(std::uint8_t model) { return modelInfo(model).address24Bit ? 3 : 2; }
+int addressBytes(std::uint8_t model)
+{
+    return modelInfo(model).address24Bit ? 3 : 2;
+}
 
 int bypassBitmapSize(std::uint8_t model)
 {
@@ -100,7 +103,10 @@ int bypassBitmapSize(std::uint8_t model)
     }
 }
 
-QByteArray TXComandoRefresh() { return block({code(LinkCode::Refresh)}); }
+QByteArray TXComandoRefresh()
+{
+    return block({code(LinkCode::Refresh)});
+}
 
 Result<QByteArray> TxComandoSenha(const QString &password)
 {
@@ -144,11 +150,20 @@ QByteArray TXComandoReadStatusProblemas(std::uint8_t model)
                                                     : code(LinkCode::ReadStatusTrouble)});
 }
 
-QByteArray TXComandoHANGUP() { return block({code(LinkCode::HangUp)}); }
+QByteArray TXComandoHANGUP()
+{
+    return block({code(LinkCode::HangUp)});
+}
 
-QByteArray TXComandoAtivacaoRemota(std::uint8_t mode) { return block({code(LinkCode::RemoteArm), mode}); }
+QByteArray TXComandoAtivacaoRemota(std::uint8_t mode)
+{
+    return block({code(LinkCode::RemoteArm), mode});
+}
 
-QByteArray TXComandoReadStatus() { return block({code(LinkCode::ReadStatus)}); }
+QByteArray TXComandoReadStatus()
+{
+    return block({code(LinkCode::ReadStatus)});
+}
 
 QByteArray TXComandoClockAdjust(const std::array<std::uint8_t, 7> &clock)
 {
@@ -160,7 +175,10 @@ QByteArray TXComandoClockAdjust(const std::array<std::uint8_t, 7> &clock)
     return b;
 }
 
-QByteArray TXComandoStatusFuncao(std::uint8_t function) { return block({code(LinkCode::FunctionMenu), function}); }
+QByteArray TXComandoStatusFuncao(std::uint8_t function)
+{
+    return block({code(LinkCode::FunctionMenu), function});
+}
 
 QByteArray TXComandoByPASS(std::uint8_t model, std::span<const std::uint8_t> zoneBitmap)
 {
@@ -173,11 +191,20 @@ QByteArray TXComandoByPASS(std::uint8_t model, std::span<const std::uint8_t> zon
     return b;
 }
 
-QByteArray TXComandoLimpaMemoriaZonas() { return block({code(LinkCode::ClearZoneMemory)}); }
+QByteArray TXComandoLimpaMemoriaZonas()
+{
+    return block({code(LinkCode::ClearZoneMemory)});
+}
 
-QByteArray TXComandoReadZoneStatus() { return block({code(LinkCode::ReadZoneStatus)}); }
+QByteArray TXComandoReadZoneStatus()
+{
+    return block({code(LinkCode::ReadZoneStatus)});
+}
 
-QByteArray TXComandoComutaLinha(std::uint8_t value) { return block({code(LinkCode::ReadZoneStatus), value}); }
+QByteArray TXComandoComutaLinha(std::uint8_t value)
+{
+    return block({code(LinkCode::ReadZoneStatus), value});
+}
 
 QByteArray TXComandoAtivaPGM(std::uint8_t model, std::uint8_t output, std::uint8_t action)
 {
@@ -186,11 +213,20 @@ QByteArray TXComandoAtivaPGM(std::uint8_t model, std::uint8_t output, std::uint8
     return block({code(LinkCode::ActivatePgm), output, action});
 }
 
-QByteArray TXComandoStatusOnlineGPRS() { return block({code(LinkCode::StatusOnlineGprs)}); }
+QByteArray TXComandoStatusOnlineGPRS()
+{
+    return block({code(LinkCode::StatusOnlineGprs)});
+}
 
-QByteArray TXComandoVarreduraBarramento() { return block({code(LinkCode::BusScan)}); }
+QByteArray TXComandoVarreduraBarramento()
+{
+    return block({code(LinkCode::BusScan)});
+}
 
-QByteArray TXComandoDispositivosBarramento() { return block({code(LinkCode::BusDevices)}); }
+QByteArray TXComandoDispositivosBarramento()
+{
+    return block({code(LinkCode::BusDevices)});
+}
 
 QByteArray TXComandoDownloadFirmware(std::uint8_t code, std::uint8_t value)
 {
@@ -199,7 +235,10 @@ QByteArray TXComandoDownloadFirmware(std::uint8_t code, std::uint8_t value)
     return block({link::code(LinkCode::DownloadFirmware)});
 }
 
-QByteArray TXComandoDownloadPercentual() { return block({code(LinkCode::DownloadPercent)}); }
+QByteArray TXComandoDownloadPercentual()
+{
+    return block({code(LinkCode::DownloadPercent)});
+}
 
 Result<QByteArray> TXComandoPedeAbaStatusQELMezvin(std::uint8_t code)
 {
@@ -216,7 +255,10 @@ Result<QByteArray> TXComandoPedeAbaStatusQELMezvin(std::uint8_t code)
     }
 }
 
-QByteArray TXComandoResetProgramacao(std::uint8_t value) { return block({code(LinkCode::ResetProgramming), value}); }
+QByteArray TXComandoResetProgramacao(std::uint8_t value)
+{
+    return block({code(LinkCode::ResetProgramming), value});
+}
 
 Result<PartitionRead> TXComandoPedeParticionamento(std::uint8_t model, char which)
 {

@@ -36,7 +36,8 @@ QByteArray TXComandoRefresh();
 // password is refused before a block is built.
 Result<QByteArray> TxComandoSenha(const QString &password);
 Result<QByteArray> TXComandoLeituraEEProm(std::uint8_t model, std::uint32_t address, int count);
-Result<QByteArray> TXComandoEscritaEEProm(std::uint8_t model, std::uint32_t address, std::span<const std::uint8_t> data);
+Result<QByteArray> TXComandoEscritaEEProm(std::uint8_t model, std::uint32_t address,
+                                          std::span<const std::uint8_t> data);
 // The custom event codes are written with their own command.
 Result<QByteArray> TXComandoEscritaCodigoEventos(std::uint8_t model, std::uint32_t address,
                                                  std::span<const std::uint8_t> data);
@@ -71,20 +72,20 @@ struct PartitionRead {
     char queueCode = '=';
     std::uint32_t address = 0;
     int count = 0;
-    int recordOffset = 0;   // where the answer goes in the configuration record
-    bool bit0Only = false;  // '=': only bit 0 of the answered byte is copied
+    int recordOffset = 0;  // where the answer goes in the configuration record
+    bool bit0Only = false; // '=': only bit 0 of the answered byte is copied
 };
 // `which` is '=', '>' or '?'; QEL Nortak ignores it and always reads '='.
 Result<PartitionRead> TXComandoPedeParticionamento(std::uint8_t model, char which);
 
 // Short frames of the receiver-account and cloud set-up dialogues, framed.
-Result<QByteArray> AccApplicationIdFrame();                                             // 224
+Result<QByteArray> AccApplicationIdFrame(); // 224
 // The account as 4 upper-case hexadecimal ASCII digits (shorter accounts are
 // padded with leading zeros).
 Result<QByteArray> AccAccountVerifyFrame(std::uint8_t variant, const QString &account); // 227
 Result<QByteArray> AccSetLinkFrame(std::uint8_t variant, const QString &account);       // 228
 // Up to 5 characters; the rest of the 5 positions are zero bytes.
-Result<QByteArray> AccCompanyCodeFrame(const QString &companyCode);                    // 234
+Result<QByteArray> AccCompanyCodeFrame(const QString &companyCode); // 234
 // The first cloud frame: the panel's MAC; `attempt` 1 or 2.
 Result<QByteArray> NorvastelCloudEnviaMAC(std::span<const std::uint8_t> mac, int attempt); // 229
 

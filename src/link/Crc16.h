@@ -12,6 +12,9 @@ std::uint16_t Crc16(std::span<const std::uint8_t> bytes);
 
 // A receiver runs the CRC over the block followed by the check value it
 // received: 0 means the frame is intact.
-inline bool CrcResidueIsGood(std::uint16_t residue) { return residue == 0; }
+inline bool CrcResidueIsGood(std::uint16_t residue)
+{
+    return residue == 0;
+}
 
 } // namespace qel::link

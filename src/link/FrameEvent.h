@@ -15,13 +15,13 @@ enum class AnswerState : std::uint8_t { None, Good, Bad };
 // they report, and the session decides (and writes the trace).
 struct FrameEvent {
     enum class Kind : std::uint8_t {
-        Acknowledge,   // the panel's acknowledgement; `ack` says which
-        Answer,        // a complete panel frame; `answer` is Good or Bad
-        RefreshFrame,  // serial frame with command byte 0: a complete answer with code 16, unchecked
-        Malformed,     // a frame of the expected length without its end byte (serial), or a
-                       // short frame too short to carry a result (IP)
-        ShortAnswer,   // an answer of the set-up dialogues; `code` is its result code
-        CloudByte,     // the single-byte answer 0xFE or 0xFD of the cloud set-up
+        Acknowledge,  // the panel's acknowledgement; `ack` says which
+        Answer,       // a complete panel frame; `answer` is Good or Bad
+        RefreshFrame, // serial frame with command byte 0: a complete answer with code 16, unchecked
+        Malformed,    // a frame of the expected length without its end byte (serial), or a
+                      // short frame too short to carry a result (IP)
+        ShortAnswer,  // an answer of the set-up dialogues; `code` is its result code
+        CloudByte,    // the single-byte answer 0xFE or 0xFD of the cloud set-up
     };
 
     Kind kind = Kind::Answer;

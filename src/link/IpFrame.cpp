@@ -26,7 +26,7 @@ Result<QByteArray> encodeIpFrame(const QByteArray &block)
     const std::uint16_t crc = Crc16(byteSpan(block));
     QByteArray frame;
     frame.reserve(block.size() + 5);
-    appendByte(frame, block.size() + 3);   // L = len + 4
+    appendByte(frame, block.size() + 3); // L = len + 4
     appendByte(frame, kIpPanelMarker);
     frame.append(block);
     appendByte(frame, crc >> 8);

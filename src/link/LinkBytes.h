@@ -26,7 +26,10 @@ inline std::uint8_t byteAt(const QByteArray &bytes, qsizetype index)
     return static_cast<std::uint8_t>(bytes.at(index));
 }
 
-inline void appendByte(QByteArray &bytes, unsigned value) { bytes.append(static_cast<char>(value & 0xFF)); }
+inline void appendByte(QByteArray &bytes, unsigned value)
+{
+    bytes.append(static_cast<char>(value & 0xFF));
+}
 
 // A command block is [len][cmd][payload...], len counting the bytes after it.
 // Encoders refuse anything else rather than frame a length the panel would

@@ -22,7 +22,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kEndDirection = QStringLiteral("FIM");
 constexpr int kDumpBytesPerLine = 20;
 
-QString hex2(std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+QString hex2(std::uint8_t b)
+{
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 bool isMemoryCommand(std::uint8_t command)
 {
@@ -57,7 +60,10 @@ std::vector<BodyByte> serialBody(std::span<const std::uint8_t> frame)
 
 } // namespace
 
-QString LinkTrace::resendDirection(int tryNumber) { return QStringLiteral("TX TENTATIVA ") + QString::number(tryNumber); }
+QString LinkTrace::resendDirection(int tryNumber)
+{
+    return QStringLiteral("TX TENTATIVA ") + QString::number(tryNumber);
+}
 
 LinkTrace::LinkTrace(Clock clock) : m_clock(std::move(clock))
 {

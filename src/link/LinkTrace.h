@@ -24,7 +24,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Direction texts.
-    static QString resendDirection(int tryNumber);   // "TX TENTATIVA " + try number
+    static QString resendDirection(int tryNumber); // "TX TENTATIVA " + try number
 
     explicit LinkTrace(Clock clock = {});
 
@@ -51,8 +51,7 @@ private:
     QString addressText(std::span<const std::uint8_t> addressBytes) const;
     QString headerDetail(bool sending, std::span<const std::uint8_t> frame, std::uint8_t code,
                          std::uint32_t requestAddress) const;
-    QString dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending,
-                 std::uint8_t code) const;
+    QString dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending, std::uint8_t code) const;
 
     Clock m_clock;
     QString m_clientName;

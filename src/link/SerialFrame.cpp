@@ -6,7 +6,10 @@
 namespace qel::link {
 namespace {
 
-bool needsStuffing(std::uint8_t b) { return b == kSerialStart || b == kSerialEnd || b == kSerialEscape; }
+bool needsStuffing(std::uint8_t b)
+{
+    return b == kSerialStart || b == kSerialEnd || b == kSerialEscape;
+}
 
 // Start byte, length byte, command byte: the bytes before the payload.
 constexpr int kHeaderBytes = 3;
@@ -117,8 +120,7 @@ void SerialDecoder::acknowledgeByte(std::uint8_t byte, std::vector<FrameEvent> &
         m_dropNext = true;
         return;
     }
-    const bool positive =
-        byte == kSerialAck || (byte == 0xFF && m_pendingCommand == code(LinkCode::Refresh));
+    const bool positive = byte == kSerialAck || (byte == 0xFF && m_pendingCommand == code(LinkCode::Refresh));
     FrameEvent event;
     event.kind = FrameEvent::Kind::Acknowledge;
     event.ack = positive ? AckState::Positive : AckState::Negative;

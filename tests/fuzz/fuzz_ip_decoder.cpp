@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             qel::fuzz::checkEvent(e);
             if (e.kind == FrameEvent::Kind::Answer && e.answer == AnswerState::Good && Crc16(byteSpan(e.block)) != 0)
                 std::abort();
-            (void)trace.entryText(QStringLiteral("RX: "), byteSpan(e.frame), e.receivedLength, e.crcResidue, true,
-                                  231, 0x0200);
+            (void)trace.entryText(QStringLiteral("RX: "), byteSpan(e.frame), e.receivedLength, e.crcResidue, true, 231,
+                                  0x0200);
         }
     }
 

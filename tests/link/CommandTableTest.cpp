@@ -35,8 +35,8 @@ TEST(CommandTable, BusyMarkCommands)
 
 TEST(CommandTable, QueuedAnswers)
 {
-    const std::set<int> expected = {20, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31, 34, 35,
-                                    36, 37, 40, 48, 49, 50, 52, 53, 54, 57};
+    const std::set<int> expected = {20, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31, 34,
+                                    35, 36, 37, 40, 48, 49, 50, 52, 53, 54, 57};
     for (int c = 0; c < 256; ++c)
         EXPECT_EQ(answerGoesToQueue(static_cast<std::uint8_t>(c)), expected.count(c) == 1) << c;
 }

@@ -31,7 +31,10 @@ struct BlockCase {
     QByteArray built;
     QByteArray expected;
 };
-void PrintTo(const BlockCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BlockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CommandBlocks : public testing::TestWithParam<BlockCase> {};
 
@@ -66,8 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"bypass, 6 bytes", TXComandoByPASS(24, kBitmap), hex("07 1B 01 02 03 04 05 06")},
         BlockCase{"bypass, model 65", TXComandoByPASS(65, kBitmap), hex("09 1B 01 02 03 04 05 06 07 08")},
         BlockCase{"bypass, model 52", TXComandoByPASS(52, kBitmap), hex("09 1B 01 02 03 04 05 06 07 08")},
-        BlockCase{"bypass, model 37", TXComandoByPASS(37, kBitmap), QByteArray(1, char(33)) + QByteArray(1, '\x1B') +
-                                                                       QByteArray(reinterpret_cast<const char *>(kBitmap.data()), 32)},
+        BlockCase{"bypass, model 37", TXComandoByPASS(37, kBitmap),
+                  QByteArray(1, char(33)) + QByteArray(1, '\x1B') +
+                      QByteArray(reinterpret_cast<const char *>(kBitmap.data()), 32)},
         BlockCase{"bypass, short bitmap is zero-filled", TXComandoByPASS(54, std::span(kBitmap).first(2)),
                   hex("09 1B 01 02 00 00 00 00 00 00")},
         BlockCase{"clear zone memory", TXComandoLimpaMemoriaZonas(), hex("01 1C")},
@@ -118,7 +122,10 @@ struct PartitionCase {
     int count;
     bool bit0Only;
 };
-void PrintTo(const PartitionCase &c, std::ostream *os) { *os << "model " << int(c.model) << " '" << c.which << "'"; }
+void PrintTo(const PartitionCase &c, std::ostream *os)
+{
+    *os << "model " << int(c.model) << " '" << c.which << "'";
+}
 
 class PartitionReads : public testing::TestWithParam<PartitionCase> {};
 
@@ -141,21 +148,27 @@ INSTANTIATE_TEST_SUITE_P(Commands, PartitionReads,
                                          // QEL Nortak ignores the argument.
                                          PartitionCase{37, '>', hex("05 12 00 02 A3 01"), '=', 0, 1, true}));
 
-TEST(PartitionReads, RefuseAnUnknownTarget) { EXPECT_FALSE(TXComandoPedeParticionamento(24, 'x').ok()); }
+TEST(PartitionReads, RefuseAnUnknownTarget)
+{
+    EXPECT_FALSE(TXComandoPedeParticionamento(24, 'x').ok());
+}
 
 TEST(SetUpFrames, CarryTheDialogueFields)
 {
     EXPECT_EQ(ok(AccApplicationIdFrame()), hex("02 E0 01 1C"));
     // Account "1a" -> "001A"; check = ~(06 ^ E3 ^ 02 ^ '0' ^ '0' ^ '1' ^ 'A').
     QByteArray verify = ok(AccAccountVerifyFrame(2, "1a"));
-    EXPECT_EQ(verify.left(7), QByteArray("\x06\xE3\x02" "001A"));
+    EXPECT_EQ(verify.left(7), QByteArray("\x06\xE3\x02"
+                                         "001A"));
     EXPECT_EQ(ok(AccSetLinkFrame(2, "1a")).mid(2, 5), verify.mid(2, 5));
     EXPECT_EQ(byteAt(ok(AccSetLinkFrame(2, "1a")), 1), 0xE4);
     EXPECT_FALSE(AccAccountVerifyFrame(2, "12345").ok());
     EXPECT_FALSE(AccAccountVerifyFrame(2, "").ok());
     EXPECT_FALSE(AccAccountVerifyFrame(2, "12Z4").ok());
 
-    EXPECT_EQ(ok(AccCompanyCodeFrame("AB")).left(7), QByteArray("\x06\xEA" "AB\0\0\0", 7));
+    EXPECT_EQ(ok(AccCompanyCodeFrame("AB")).left(7), QByteArray("\x06\xEA"
+                                                                "AB\0\0\0",
+                                                                7));
     EXPECT_FALSE(AccCompanyCodeFrame("ABCDEF").ok());
 
     const std::array<std::uint8_t, 6> mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
@@ -195,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, AnswerTimeouts,
 
 TEST(ReadAnswers, GiveExactlyTheRequestedBytes)
 {
-    const QByteArray answer = hex("05 92 0A 0B 0C 0D 77 88");   // with its CRC
+    const QByteArray answer = hex("05 92 0A 0B 0C 0D 77 88"); // with its CRC
     EXPECT_EQ(readAnswerData(answer, 4).valueOr({}), hex("0A 0B 0C 0D"));
     // Regression: a length byte that disagrees with the request never decides
     // how much is copied.
     EXPECT_EQ(readAnswerData(answer, 5).error().code, CountOutOfRange);
     EXPECT_EQ(readAnswerData(answer, 3).error().code, CountOutOfRange);
-    EXPECT_FALSE(readAnswerData(hex("FF 92 00"), 254).ok());   // claims more than it holds
+    EXPECT_FALSE(readAnswerData(hex("FF 92 00"), 254).ok()); // claims more than it holds
     EXPECT_FALSE(readAnswerData(hex("05 93 0A 0B 0C 0D"), 4).ok());
     EXPECT_FALSE(readAnswerData(QByteArray(), 0).ok());
 }

@@ -33,7 +33,10 @@ struct CrcCase {
     QByteArray block;
     std::uint16_t crc;
 };
-void PrintTo(const CrcCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CrcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CrcExamples : public testing::TestWithParam<CrcCase> {};
 

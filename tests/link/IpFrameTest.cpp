@@ -1,5 +1,5 @@
-#include "link/Crc16.h"
 #include "link/IpFrame.h"
+#include "link/Crc16.h"
 #include "link/PanelFrame.h"
 
 #include "LinkTestBytes.h"
@@ -26,7 +26,10 @@ struct EncodeCase {
     QByteArray block;
     QByteArray frame;
 };
-void PrintTo(const EncodeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EncodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class IpEncoding : public testing::TestWithParam<EncodeCase> {};
 
@@ -51,11 +54,11 @@ TEST_P(IpEncoding, BuildsTheFrameAndDecodesItBackUnderAnyChunking)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ip, IpEncoding,
-    testing::Values(EncodeCase{"refresh", hex("01 10"), hex("05 E7 01 10 06 60 6A")},
-                    EncodeCase{"status read", hex("01 17"), hex("05 E7 01 17 86 71 FC")},
-                    EncodeCase{"read 32 at 0x0200", hex("04 12 02 00 20"), hex("08 E7 04 12 02 00 20 69 0E 43")}));
+INSTANTIATE_TEST_SUITE_P(Ip, IpEncoding,
+                         testing::Values(EncodeCase{"refresh", hex("01 10"), hex("05 E7 01 10 06 60 6A")},
+                                         EncodeCase{"status read", hex("01 17"), hex("05 E7 01 17 86 71 FC")},
+                                         EncodeCase{"read 32 at 0x0200", hex("04 12 02 00 20"),
+                                                    hex("08 E7 04 12 02 00 20 69 0E 43")}));
 
 TEST(PanelFrame, FollowsTheLink)
 {
@@ -93,7 +96,10 @@ struct LengthCase {
     const char *name;
     QByteArray frame;
 };
-void PrintTo(const LengthCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LengthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class IpLengthFault : public testing::TestWithParam<LengthCase> {};
 
@@ -128,7 +134,7 @@ TEST(IpDecoder, TheFirstByteAfterASendIsThePositiveAcknowledgement)
     EXPECT_EQ(events[0].kind, FrameEvent::Kind::Acknowledge);
     EXPECT_EQ(events[0].ack, AckState::Positive);
     events = decoder.feed(frame.mid(1));
-    ASSERT_EQ(events.size(), 1u);   // no second acknowledgement
+    ASSERT_EQ(events.size(), 1u); // no second acknowledgement
     EXPECT_EQ(events[0].answer, AnswerState::Good);
 }
 
@@ -136,7 +142,7 @@ TEST(ShortFrame, EncodesWithItsCheckByteAndParsesBack)
 {
     Result<QByteArray> frame = encodeShortFrame(0xE0, hex("01"));
     ASSERT_TRUE(frame.ok());
-    EXPECT_EQ(*frame, hex("02 E0 01 1C"));   // ~(02 ^ E0 ^ 01)
+    EXPECT_EQ(*frame, hex("02 E0 01 1C")); // ~(02 ^ E0 ^ 01)
     Result<ShortFrame> parsed = parseShortFrame(*frame);
     ASSERT_TRUE(parsed.ok());
     EXPECT_EQ(parsed->command, 0xE0);

@@ -13,7 +13,10 @@
 namespace qel::link::test {
 
 // "02 01 10" -> bytes.
-inline QByteArray hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+inline QByteArray hex(const char *spaced)
+{
+    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
+}
 
 // The same bytes fed in several ways: whole, one byte at a time, split at every
 // position, and (for decoders that can take glued frames) twice in one chunk.
@@ -32,8 +35,7 @@ inline std::vector<std::vector<QByteArray>> chunkings(const QByteArray &bytes)
 }
 
 // Every event a decoder gives for the chunks, in order.
-template <typename Decoder>
-std::vector<FrameEvent> feedAll(Decoder &decoder, const std::vector<QByteArray> &chunks)
+template <typename Decoder> std::vector<FrameEvent> feedAll(Decoder &decoder, const std::vector<QByteArray> &chunks)
 {
     std::vector<FrameEvent> events;
     for (const QByteArray &chunk : chunks) {

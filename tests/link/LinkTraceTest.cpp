@@ -1,6 +1,6 @@
+#include "link/LinkTrace.h"
 #include "link/Commands.h"
 #include "link/IpFrame.h"
-#include "link/LinkTrace.h"
 #include "link/SerialFrame.h"
 #include "shell/Cp1252.h"
 #include "shell/Platform.h"
@@ -39,8 +39,14 @@ protected:
     qel::test::TempHome home;
 };
 
-QByteArray serial(const QByteArray &block) { return encodeSerialFrame(block).valueOr({}); }
-QByteArray ip(const QByteArray &block) { return encodeIpFrame(block).valueOr({}); }
+QByteArray serial(const QByteArray &block)
+{
+    return encodeSerialFrame(block).valueOr({});
+}
+QByteArray ip(const QByteArray &block)
+{
+    return encodeIpFrame(block).valueOr({});
+}
 
 TEST_F(LinkTraceTest, WritesNothingWhenSwitchedOff)
 {
@@ -76,9 +82,12 @@ struct EntryCase {
     QByteArray frame;
     std::uint8_t code;
     std::uint32_t requestAddress;
-    QString expected;   // after the time stamp
+    QString expected; // after the time stamp
 };
-void PrintTo(const EntryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TraceEntries : public LinkTraceTest, public testing::WithParamInterface<EntryCase> {};
 
@@ -99,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   serial(hex("06 13 01 02 03 01 55")), 19, 0,
                   "   TX TENTATIVA 2: WRITE_EEPROM  0x010203  (66051)\r\nTX TENTATIVA 2: " +
                       QString::fromLatin1(serial(hex("06 13 01 02 03 01 55")).toHex(' ').toUpper()) + " \r\n"},
-        EntryCase{"24-bit address below 1000", ConnectionKind::SerialPort, 37, "TX",
-                  serial(hex("05 12 00 00 2A 01")), 18, 0,
+        EntryCase{"24-bit address below 1000", ConnectionKind::SerialPort, 37, "TX", serial(hex("05 12 00 00 2A 01")),
+                  18, 0,
                   "   TX: READ_EEPROM  0x00002A  (0042)\r\nTX: 02 05 12 00 00 2A 01 " +
                       QString::fromLatin1(serial(hex("05 12 00 00 2A 01")).mid(7).toHex(' ').toUpper()) + " \r\n"},
         EntryCase{"serial answer", ConnectionKind::SerialPort, 24, "RX", hex("02 01 97 80 F3 03"), 0x97, 0,
@@ -164,7 +173,7 @@ TEST_F(LinkTraceTest, ThePanelPasswordIsMasked)
 TEST_F(LinkTraceTest, AFileErrorIsIgnored)
 {
     LinkTrace t = trace(ConnectionKind::SerialPort);
-    ASSERT_TRUE(QDir().mkpath(t.filePath()));   // a folder where the file should be
+    ASSERT_TRUE(QDir().mkpath(t.filePath())); // a folder where the file should be
     const QByteArray frame = serial(TXComandoRefresh());
     t.Log("TX", byteSpan(frame), frame.size(), 0, false, 16);
     t.Log("FIM", {}, 0, 0, false, 0);

@@ -1,5 +1,5 @@
-#include "link/Crc16.h"
 #include "link/SerialFrame.h"
+#include "link/Crc16.h"
 
 #include "LinkTestBytes.h"
 
@@ -34,7 +34,10 @@ struct EncodeCase {
     QByteArray block;
     QByteArray frame;
 };
-void PrintTo(const EncodeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EncodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SerialEncoding : public testing::TestWithParam<EncodeCase> {};
 
@@ -55,17 +58,17 @@ TEST_P(SerialEncoding, BuildsTheFrameAndDecodesItBackUnderAnyChunking)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Serial, SerialEncoding,
-    testing::Values(
-        // The refresh code 0x10 is itself stuffed.
-        EncodeCase{"refresh", hex("01 10"), hex("02 01 10 10 06 60 03")},
-        EncodeCase{"status read", hex("01 17"), hex("02 01 17 86 71 03")},
-        EncodeCase{"read 32 at 0x0200", hex("04 12 02 00 20"), hex("02 04 12 10 02 00 20 69 0E 03")},
-        // Every byte that needs it gets its own escape, two 0x10 in a row
-        // included, and so does a CRC byte (0x03 here).
-        EncodeCase{"stuffed payload and CRC", hex("06 92 02 03 10 10 63"),
-                   hex("02 06 92 10 02 10 03 10 10 10 10 63 AA 10 03 03")}));
+INSTANTIATE_TEST_SUITE_P(Serial, SerialEncoding,
+                         testing::Values(
+                             // The refresh code 0x10 is itself stuffed.
+                             EncodeCase{"refresh", hex("01 10"), hex("02 01 10 10 06 60 03")},
+                             EncodeCase{"status read", hex("01 17"), hex("02 01 17 86 71 03")},
+                             EncodeCase{"read 32 at 0x0200", hex("04 12 02 00 20"),
+                                        hex("02 04 12 10 02 00 20 69 0E 03")},
+                             // Every byte that needs it gets its own escape, two 0x10 in a row
+                             // included, and so does a CRC byte (0x03 here).
+                             EncodeCase{"stuffed payload and CRC", hex("06 92 02 03 10 10 63"),
+                                        hex("02 06 92 10 02 10 03 10 10 10 10 63 AA 10 03 03")}));
 
 TEST(SerialDecoder, AnAnswerWhoseCrcContainsTheEndByteIsNotCutShort)
 {
@@ -98,7 +101,10 @@ struct AckCase {
     QByteArray bytes;
     AckState expected;
 };
-void PrintTo(const AckCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SerialAcknowledge : public testing::TestWithParam<AckCase> {};
 
@@ -120,15 +126,14 @@ TEST_P(SerialAcknowledge, FirstByteAfterASendDecides)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Serial, SerialAcknowledge,
-    testing::Values(AckCase{"ACK", 0x17, hex("06"), AckState::Positive},
-                    AckCase{"NAK", 0x17, hex("15"), AckState::Negative},
-                    AckCase{"0xFF during a refresh", 0x10, hex("FF"), AckState::Positive},
-                    AckCase{"0xFF after another command", 0x12, hex("FF"), AckState::Negative},
-                    // 0x11 and the byte after it are not the acknowledgement.
-                    AckCase{"flow control first", 0x17, hex("11 15 06"), AckState::Positive},
-                    AckCase{"flow control then NAK", 0x17, hex("11 06 15"), AckState::Negative}));
+INSTANTIATE_TEST_SUITE_P(Serial, SerialAcknowledge,
+                         testing::Values(AckCase{"ACK", 0x17, hex("06"), AckState::Positive},
+                                         AckCase{"NAK", 0x17, hex("15"), AckState::Negative},
+                                         AckCase{"0xFF during a refresh", 0x10, hex("FF"), AckState::Positive},
+                                         AckCase{"0xFF after another command", 0x12, hex("FF"), AckState::Negative},
+                                         // 0x11 and the byte after it are not the acknowledgement.
+                                         AckCase{"flow control first", 0x17, hex("11 15 06"), AckState::Positive},
+                                         AckCase{"flow control then NAK", 0x17, hex("11 06 15"), AckState::Negative}));
 
 TEST(SerialDecoder, NoiseBeforeTheStartByteIsDropped)
 {
@@ -194,7 +199,7 @@ TEST(SerialDecoder, ACommandZeroFrameLongerThanTheBufferIsCountedNotStored)
 TEST(SerialEncoder, RefusesMalformedBlocksAndOversizedFrames)
 {
     EXPECT_FALSE(encodeSerialFrame(QByteArray()).ok());
-    EXPECT_FALSE(encodeSerialFrame(hex("05 12 00")).ok());   // length byte disagrees
+    EXPECT_FALSE(encodeSerialFrame(hex("05 12 00")).ok()); // length byte disagrees
     // 200 bytes that all need stuffing would overflow the send buffer.
     QByteArray big(201, '\x10');
     big[0] = static_cast<char>(200);
