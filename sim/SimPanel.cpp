@@ -251,7 +251,7 @@ PanelReply SimPanel::identify(PanelSession &session, const QByteArray &payload)
     }
     logEvent(good ? kEventRemoteAccess : kEventWrongPassword, 0, 0);
     // The result code stands where other answers carry their command code.
-    reply.answers.append(QByteArray{byteOf(1), byteOf(result)});
+    reply.answers.append(QByteArray(1, byteOf(1)) + byteOf(result));
     return reply;
 }
 
@@ -501,7 +501,7 @@ QByteArray SimPanel::statusPageAnswer(std::uint8_t command)
             m_live.downloadPercent = std::min(100, m_live.downloadPercent + 25);
         return answer(command, QByteArray(1, byteOf(std::max(0, m_live.downloadPercent))));
     case kConnections:
-        return answer(command, QByteArray{byteOf(0), byteOf(0x05)});   // GPRS; Ethernet to IP1 and the cloud
+        return answer(command, QByteArray(1, byteOf(0)) + byteOf(0x05));   // GPRS; Ethernet to IP1 and the cloud
     case kEthernet: {
         QByteArray data;
         for (const char *ip : {"\x7F\x00\x00\x01", "\xFF\x00\x00\x00", "\x7F\x00\x00\x01", "\x7F\x00\x00\x01",
