@@ -193,6 +193,23 @@ TEST_F(SimModemLink, PanelHangsUpOnTheHangUpCommand)
     EXPECT_EQ(sim.modem()->state(), SimModem::State::Command);
 }
 
+TEST_F(SimModemLink, DisconnectFaultDropsTheCarrierMidTransfer)
+{
+    SimulatorOptions o = options();
+    o.faults.disconnect = FaultTrigger::at(4);
+    startModem(o);
+    ASSERT_TRUE(at("ATDT5551234", "CONNECT"));
+    line.setFraming(true);
+    ASSERT_TRUE(exchange(link::TXComandoRefresh()));
+    ASSERT_TRUE(exchange(ok(link::TxComandoSenha(QStringLiteral("402615")))));
+    ASSERT_TRUE(exchange(ok(link::TXComandoLeituraEEProm(52, 0, 32))));
+    line.clearText();
+    line.write(ok(link::encodeSerialFrame(ok(link::TXComandoLeituraEEProm(52, 32, 32)))));
+    EXPECT_TRUE(line.waitText("\r\nNO CARRIER\r\n"));
+    EXPECT_FALSE(line.received.contains('\x06'));   // not even acknowledged
+    EXPECT_EQ(sim.modem()->state(), SimModem::State::Command);
+}
+
 TEST_F(SimModemLink, CallBackRingsAndConnectsOnAnswer)
 {
     SimulatorOptions o = options();
@@ -233,7 +250,10 @@ TEST_F(SimReceiverLink, AccountDialogueThenRelaysToThePanel)
     startReceiver(options());
     IpClient client;
     ASSERT_TRUE(connect(client));
+    // Panel frames before the link is set go nowhere.
+    client.sendBlock(link::TXComandoRefresh());
     EXPECT_EQ(client.dialogue(ok(link::AccApplicationIdFrame())), 1);
+    EXPECT_EQ(panel().exchangeCount(), 0);
     EXPECT_EQ(verify(client, 69, QStringLiteral("1a2b")), 1);
     EXPECT_EQ(client.dialogue(ok(link::AccSetLinkFrame(69, QStringLiteral("1A2B")))), 1);
     EXPECT_EQ(client.dialogue(ok(link::AccCompanyCodeFrame(QStringLiteral("123")))), 1);
