@@ -168,13 +168,14 @@ Status probeAttach(const QString &databaseName, const Login &login)
     return withAttachment(databaseName, login, [](isc_db_handle &) { return Status(); });
 }
 
-Status createDatabaseFile(const QString &databaseName, const Login &owner)
+Status createDatabaseFile(const QString &databaseName, const Login &owner, ForcedWrites forcedWrites)
 {
     prepareEmbeddedEngine();
     ParameterBlock dpb = attachParameters(owner);
     dpb.addShortInt(isc_dpb_page_size, 8192);
     dpb.addShortInt(isc_dpb_sql_dialect, 3);
     dpb.addShort(isc_dpb_set_db_charset, "UTF8");
+    dpb.addShortInt(isc_dpb_force_write, forcedWrites == ForcedWrites::On ? 1 : 0);
     const QByteArray name = databaseName.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;

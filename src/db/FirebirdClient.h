@@ -41,9 +41,15 @@ void prepareEmbeddedEngine();
 // its message.
 Status probeAttach(const QString &databaseName, const Login &login);
 
+// Whether every page write reaches the disk before the engine goes on. On for
+// every real database (a power cut loses nothing committed); throw-away test
+// databases turn it off, since each of the schema's many commits otherwise
+// waits for the disk.
+enum class ForcedWrites { On, Off };
+
 // Creates a new, empty database (SQL dialect 3, page size 8192, default
 // character set UTF8). Fails when the file exists.
-Status createDatabaseFile(const QString &databaseName, const Login &owner);
+Status createDatabaseFile(const QString &databaseName, const Login &owner, ForcedWrites forcedWrites = ForcedWrites::On);
 
 // Removes a database: a half-made one after a failed creation.
 Status dropDatabase(const QString &databaseName, const Login &owner);

@@ -208,11 +208,11 @@ Status createBaseSchema(const QSqlDatabase &db, const QString &programLogin, con
 }
 
 Status createNewDatabase(const QString &databaseName, const Login &owner, const QString &programLogin,
-                         const QString &adminPassword)
+                         const QString &adminPassword, ForcedWrites forcedWrites)
 {
     if (!isPlainIdentifier(programLogin))
         return makeError(QStringLiteral("The program's database login \"%1\" is not a plain name").arg(programLogin));
-    if (Status created = createDatabaseFile(databaseName, owner); !created)
+    if (Status created = createDatabaseFile(databaseName, owner, forcedWrites); !created)
         return created;
     Status filled = [&]() -> Status {
         Connection connection(QStringLiteral("create"));

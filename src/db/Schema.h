@@ -38,6 +38,6 @@ Status createBaseSchema(const QSqlDatabase &db, const QString &programLogin, con
 // `owner`, with the base schema and every upgrade step applied: what
 // "qelctl db init" makes.
 Status createNewDatabase(const QString &databaseName, const Login &owner, const QString &programLogin,
-                         const QString &adminPassword);
+                         const QString &adminPassword, ForcedWrites forcedWrites = ForcedWrites::On);
 
 } // namespace qel::db

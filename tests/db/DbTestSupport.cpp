@@ -27,7 +27,7 @@ db::Login embeddedLogin() { return {QStringLiteral("SYSDBA"), QStringLiteral("ma
 Status createOldSchemaDatabase(const QString &databaseName, const db::Login &owner, const QString &programLogin,
                                const QStringList &extraStatements)
 {
-    if (Status created = db::createDatabaseFile(databaseName, owner); !created)
+    if (Status created = db::createDatabaseFile(databaseName, owner, db::ForcedWrites::Off); !created)
         return created;
     db::Connection connection(QStringLiteral("old"));
     if (Status opened = connection.open(databaseName, owner.user, owner.password); !opened)

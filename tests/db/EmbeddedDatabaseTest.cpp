@@ -163,7 +163,8 @@ protected:
     void SetUp() override
     {
         EmbeddedDatabase::SetUp();
-        const Status created = db::createNewDatabase(localFile(), test::embeddedLogin(), "QEL05", "Segredo1");
+        const Status created = db::createNewDatabase(localFile(), test::embeddedLogin(), "QEL05", "Segredo1",
+                                                    db::ForcedWrites::Off);
         ASSERT_TRUE(created) << created.errorMessage().toStdString();
         connect(dados);
     }

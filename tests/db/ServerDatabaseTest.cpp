@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TMDados.h"
+#include "shell/Settings.h"
 
 #include "DbTestSupport.h"
 
@@ -138,6 +139,17 @@ TEST_F(ServerDatabase, TestaServidorBDOpensTheConfiguredAliasOnATypedServer)
     ASSERT_TRUE(dados.ConectaBaseDados());
     const Status tested = dados.TestaServidorBD("127.0.0.1");
     EXPECT_TRUE(tested) << tested.errorMessage().toStdString();
+}
+
+TEST_F(ServerDatabase, TheServerSettingsWindowStoresAServerThatOpens)
+{
+    useServer({"Adv=1"});
+    TMDados dados;
+    ASSERT_TRUE(dados.ConectaBaseDados());
+    const Status applied = dados.AplicaServidorBD(" 127.0.0.1 ");
+    ASSERT_TRUE(applied) << applied.errorMessage().toStdString();
+    EXPECT_EQ(settings::bdServer(), "\\\\127.0.0.1");
+    EXPECT_FALSE(settings::bdAdv());
 }
 
 TEST(ServerUnreachable, TestaServidorBDReturnsTheErrorText)

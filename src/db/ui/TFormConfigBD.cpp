@@ -35,14 +35,15 @@ TFormConfigBD::TFormConfigBD(TMDados &dados, QWidget *parent) : QDialog(parent),
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+
+    m_presentError = [this](const QString &message) { QMessageBox::critical(this, Translate("Erro"), message); };
 }
 
 void TFormConfigBD::accept()
 {
     const Status applied = m_dados.AplicaServidorBD(m_server->text());
     if (!applied) {
-        emit failed(applied.errorMessage());
-        QMessageBox::critical(this, Translate("Erro"), applied.errorMessage());
+        m_presentError(applied.errorMessage());
         return;
     }
     QDialog::accept();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -21,15 +23,15 @@ public:
     QLineEdit *serverEdit() const { return m_server; }
     QPushButton *okButton() const { return m_ok; }
 
+    // Shows an error text; an error box unless replaced (tests).
+    void setErrorPresenter(std::function<void(const QString &)> present) { m_presentError = std::move(present); }
+
 public slots:
     void accept() override;
 
-signals:
-    // Before the error box: what the operator is about to read (tests).
-    void failed(const QString &message);
-
 private:
     TMDados &m_dados;
+    std::function<void(const QString &)> m_presentError;
     QLineEdit *m_server;
     QPushButton *m_ok;
 };
