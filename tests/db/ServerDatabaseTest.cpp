@@ -152,6 +152,27 @@ TEST_F(ServerDatabase, TheServerSettingsWindowStoresAServerThatOpens)
     EXPECT_FALSE(settings::bdAdv());
 }
 
+TEST_F(ServerDatabase, ALostConnectionIsReopenedAfterTheFailedStatement)
+{
+    useServer();
+    TMDados dados;
+    ASSERT_TRUE(dados.ConectaBaseDados());
+    auto own = db::Query(dados.database(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").value();
+    ASSERT_TRUE(own);
+    // The server's administrator ends the desk's attachment, as a server
+    // restart or a network fault would.
+    {
+        db::Connection admin(QStringLiteral("admin"));
+        ASSERT_TRUE(admin.open("127.0.0.1:" + databasePath, kServerAdmin.user, kServerAdmin.password));
+        ASSERT_TRUE(db::Query(admin.database(), "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?").bind(*own).exec());
+    }
+    EXPECT_FALSE(db::Query(dados.database(), "SELECT COUNT(*) FROM QELCLIENTE").value());
+    const Status recovered = dados.recoverAfterError();
+    ASSERT_TRUE(recovered) << recovered.errorMessage().toStdString();
+    EXPECT_TRUE(db::Query(dados.database(), "SELECT COUNT(*) FROM QELCLIENTE").value());
+    EXPECT_TRUE(db::Query(dados.autoDatabase(), "SELECT COUNT(*) FROM ACESSOCLI").value());
+}
+
 TEST(ServerUnreachable, TestaServidorBDReturnsTheErrorText)
 {
     test::TempHome home;
