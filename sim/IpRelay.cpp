@@ -8,9 +8,15 @@ namespace {
 
 using link::byteAt;
 
-bool isCloudHeader(std::uint8_t byte) { return byte == link::kCloudPanelHeader || byte == link::kCloudShortHeader; }
+bool isCloudHeader(std::uint8_t byte)
+{
+    return byte == link::kCloudPanelHeader || byte == link::kCloudShortHeader;
+}
 
-int roundUpToBlocks(int length) { return (length + link::kAesBlockSize - 1) / link::kAesBlockSize * link::kAesBlockSize; }
+int roundUpToBlocks(int length)
+{
+    return (length + link::kAesBlockSize - 1) / link::kAesBlockSize * link::kAesBlockSize;
+}
 
 } // namespace
 
@@ -33,7 +39,8 @@ void IpRelay::attachPanel(SimPanel *panel, LinkKind link)
         m_port->detach();
         m_port->deleteLater();
     }
-    m_port = new PanelPort(panel, link, AnswerFraming::Ip, [this](const QByteArray &bytes) { send(bytes); }, this);
+    m_port = new PanelPort(
+        panel, link, AnswerFraming::Ip, [this](const QByteArray &bytes) { send(bytes); }, this);
     m_port->setWrapper([this](const QByteArray &frame) {
         if (!m_encrypted)
             return frame;
@@ -43,7 +50,10 @@ void IpRelay::attachPanel(SimPanel *panel, LinkKind link)
     connect(m_port, &PanelPort::endRequested, this, [this](bool) { close(); });
 }
 
-SimPanel *IpRelay::panel() const { return m_port ? m_port->panel() : nullptr; }
+SimPanel *IpRelay::panel() const
+{
+    return m_port ? m_port->panel() : nullptr;
+}
 
 void IpRelay::send(const QByteArray &bytes)
 {

@@ -18,8 +18,8 @@ Status listenOn(QTcpServer &server, const QHostAddress &address, quint16 port, b
     if (Status status = checkListenAddress(address, allowNonLoopback); !status)
         return status;
     if (!server.listen(address, port))
-        return makeError(QStringLiteral("cannot listen on %1:%2: %3")
-                             .arg(address.toString()).arg(port).arg(server.errorString()));
+        return makeError(
+            QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(server.errorString()));
     return {};
 }
 

@@ -73,7 +73,7 @@ bool newRecordLayout(std::uint8_t model)
            model == model::QELFosken;
 }
 
-constexpr int kNortakEntryCount = 3866;   // 16-bit little-endian count of 5-byte entries from 8960
+constexpr int kNortakEntryCount = 3866; // 16-bit little-endian count of 5-byte entries from 8960
 constexpr int kSeededEvents = 40;
 constexpr int kSeededDeviceBytes = 160;
 
@@ -128,7 +128,10 @@ Result<PanelMemory> PanelMemory::fromFile(std::uint8_t model, const QString &pat
     const int size = modelInfo(model).configImageSize;
     if (file.size() > size)
         return makeError(QStringLiteral("the memory file %1 holds %2 bytes; model %3 has %4")
-                             .arg(path).arg(file.size()).arg(model).arg(size));
+                             .arg(path)
+                             .arg(file.size())
+                             .arg(model)
+                             .arg(size));
     QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return makeError(QStringLiteral("cannot read the memory file %1: %2").arg(path, file.errorString()));

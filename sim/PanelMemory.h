@@ -14,12 +14,12 @@ namespace qel::sim {
 // the addresses the program reads; these are the areas around it that other
 // pages download as a whole.
 struct PanelAreas {
-    int eventRingStart;      // 256 records of 8 bytes
-    int eventPointer;        // index of the next record to be written
-    int messagesStart;       // first byte of the display texts
-    int messagesEnd;         // last byte, inclusive
-    int devicesStart;        // first byte of the wireless-device table
-    int devicesEnd;          // last byte, inclusive; -1 when the model has none
+    int eventRingStart; // 256 records of 8 bytes
+    int eventPointer;   // index of the next record to be written
+    int messagesStart;  // first byte of the display texts
+    int messagesEnd;    // last byte, inclusive
+    int devicesStart;   // first byte of the wireless-device table
+    int devicesEnd;     // last byte, inclusive; -1 when the model has none
 };
 
 PanelAreas panelAreas(std::uint8_t model);
@@ -53,8 +53,7 @@ public:
     // on and wraps after the 256th record.
     int eventPointer() const;
     QByteArray eventRecord(int index) const;
-    void appendEvent(std::uint8_t code, int zoneOrUser, int partition, const QDateTime &when,
-                     std::uint8_t firmware);
+    void appendEvent(std::uint8_t code, int zoneOrUser, int partition, const QDateTime &when, std::uint8_t firmware);
 
 private:
     PanelMemory(std::uint8_t model, QByteArray bytes) : m_model(model), m_bytes(std::move(bytes)) {}

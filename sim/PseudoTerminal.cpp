@@ -18,13 +18,15 @@ Result<std::unique_ptr<PseudoTerminal>> PseudoTerminal::open()
     if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
         const int error = errno;
         ::close(master);
-        return makeError(QStringLiteral("pseudo-terminal set-up: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+        return makeError(
+            QStringLiteral("pseudo-terminal set-up: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave < 0) {
         const int error = errno;
         ::close(master);
-        return makeError(QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(error))));
+        return makeError(
+            QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(name), QString::fromLocal8Bit(std::strerror(error))));
     }
     // A serial line passes bytes as they are: no echo, no line editing, no
     // translation of carriage returns.

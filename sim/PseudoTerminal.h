@@ -36,8 +36,8 @@ private:
     int m_master;
     int m_slave;
     QString m_slavePath;
-    QByteArray m_pending;   // not yet accepted by the terminal
-    QByteArray m_written;   // everything written, for tests
+    QByteArray m_pending; // not yet accepted by the terminal
+    QByteArray m_written; // everything written, for tests
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
 };

@@ -3,8 +3,8 @@
 #include "link/IpFrame.h"
 #include "shell/Settings.h"
 #include "sim/IpRelay.h"
-#include "sim/SimPanel.h"
 #include "sim/Listen.h"
+#include "sim/SimPanel.h"
 
 #include <QTcpSocket>
 
@@ -51,8 +51,9 @@ void SimCloud::accept()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         auto *relay = new IpRelay(socket, this);
         relay->setCloudKey(m_key);
-        connect(relay, &IpRelay::shortFrameReceived, this,
-                [this, relay](std::uint8_t command, const QByteArray &payload) { shortFrame(relay, command, payload); });
+        connect(
+            relay, &IpRelay::shortFrameReceived, this,
+            [this, relay](std::uint8_t command, const QByteArray &payload) { shortFrame(relay, command, payload); });
     }
 }
 

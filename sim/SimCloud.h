@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/SimReceiver.h"
 #include "shell/Result.h"
+#include "sim/SimReceiver.h"
 
 #include <QByteArray>
 #include <QHash>

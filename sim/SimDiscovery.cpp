@@ -1,8 +1,8 @@
 #include "sim/SimDiscovery.h"
 
 #include "link/IpFrame.h"
-#include "sim/SimPanel.h"
 #include "sim/Listen.h"
+#include "sim/SimPanel.h"
 
 #include <QTcpSocket>
 

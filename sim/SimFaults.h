@@ -30,15 +30,15 @@ private:
 
 // The ways a panel can be told to misbehave; every switch is off by default.
 struct Faults {
-    int latencyMs = 0;                              // delay before each answer goes out
-    FaultTrigger dropAnswer = FaultTrigger::never();     // the command is carried out, its answer lost
-    FaultTrigger badCrc = FaultTrigger::never();         // the answer's CRC does not match
-    FaultTrigger badCheckByte = FaultTrigger::never();   // IP links: the answer's check byte is wrong
-    FaultTrigger negativeAck = FaultTrigger::never();    // serial links: NAK, command not carried out
-    FaultTrigger shortRead = FaultTrigger::never();      // memory reads answer with fewer bytes than asked
-    FaultTrigger disconnect = FaultTrigger::never();     // the link drops when the frame arrives
-    FaultTrigger neverAnswer = FaultTrigger::never();    // the panel stays silent and does nothing
-    int wrongModel = -1;                            // status answers report this model; -1 for the real one
+    int latencyMs = 0;                                 // delay before each answer goes out
+    FaultTrigger dropAnswer = FaultTrigger::never();   // the command is carried out, its answer lost
+    FaultTrigger badCrc = FaultTrigger::never();       // the answer's CRC does not match
+    FaultTrigger badCheckByte = FaultTrigger::never(); // IP links: the answer's check byte is wrong
+    FaultTrigger negativeAck = FaultTrigger::never();  // serial links: NAK, command not carried out
+    FaultTrigger shortRead = FaultTrigger::never();    // memory reads answer with fewer bytes than asked
+    FaultTrigger disconnect = FaultTrigger::never();   // the link drops when the frame arrives
+    FaultTrigger neverAnswer = FaultTrigger::never();  // the panel stays silent and does nothing
+    int wrongModel = -1;                               // status answers report this model; -1 for the real one
 };
 
 } // namespace qel::sim

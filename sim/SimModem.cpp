@@ -53,7 +53,10 @@ Status SimModem::open()
     return {};
 }
 
-void SimModem::addNumber(const QString &number, SimPanel *panel) { m_numbers.insert(digitsOf(number), panel); }
+void SimModem::addNumber(const QString &number, SimPanel *panel)
+{
+    m_numbers.insert(digitsOf(number), panel);
+}
 
 void SimModem::resetSettings()
 {
@@ -125,7 +128,7 @@ void SimModem::executeLine(const QString &typed)
     m_lines.append(typed);
     const QString line = typed.toUpper();
     if (!line.startsWith(QLatin1String("AT")))
-        return;   // a modem waits for "AT" and ignores the rest
+        return; // a modem waits for "AT" and ignores the rest
     qsizetype pos = 2;
     while (pos < line.size()) {
         const QChar c = line.at(pos++);
@@ -179,7 +182,9 @@ void SimModem::executeLine(const QString &typed)
             if (line.at(pos) == QLatin1Char('?')) {
                 ++pos;
                 if (m_pty)
-                    m_pty->write(QStringLiteral("\r\n%1\r\n").arg(reg == 0 ? m_autoAnswerRings : 0, 3, 10, QLatin1Char('0')).toLatin1());
+                    m_pty->write(QStringLiteral("\r\n%1\r\n")
+                                     .arg(reg == 0 ? m_autoAnswerRings : 0, 3, 10, QLatin1Char('0'))
+                                     .toLatin1());
                 break;
             }
             if (line.at(pos) != QLatin1Char('=')) {
@@ -192,10 +197,21 @@ void SimModem::executeLine(const QString &typed)
                 m_autoAnswerRings = value;
             break;
         }
-        case 'B': case 'C': case 'L': case 'M': case 'N': case 'W': case 'X': case 'Y': case 'P': case 'T':
+        case 'B':
+        case 'C':
+        case 'L':
+        case 'M':
+        case 'N':
+        case 'W':
+        case 'X':
+        case 'Y':
+        case 'P':
+        case 'T':
             numberAt(line, pos, 0);
             break;
-        case '&': case '\\': case '%':
+        case '&':
+        case '\\':
+        case '%':
             if (pos >= line.size() || !line.at(pos).isLetter()) {
                 result(Code::Error);
                 return;
@@ -204,7 +220,7 @@ void SimModem::executeLine(const QString &typed)
             numberAt(line, pos, 0);
             break;
         case '+':
-            pos = line.size();   // extended commands: accepted as a whole
+            pos = line.size(); // extended commands: accepted as a whole
             break;
         default:
             result(Code::Error);
@@ -247,12 +263,13 @@ void SimModem::connectCall(SimPanel *panel, bool callBack)
 {
     m_decoder.reset();
     m_plusCount = 0;
-    m_port = new PanelPort(panel, LinkKind::Modem, AnswerFraming::Serial,
-                           [this](const QByteArray &bytes) {
-                               if (m_pty && (m_state == State::Online || m_state == State::OnlineCommand))
-                                   m_pty->write(bytes);
-                           },
-                           this);
+    m_port = new PanelPort(
+        panel, LinkKind::Modem, AnswerFraming::Serial,
+        [this](const QByteArray &bytes) {
+            if (m_pty && (m_state == State::Online || m_state == State::OnlineCommand))
+                m_pty->write(bytes);
+        },
+        this);
     m_port->session().callBack = callBack;
     connect(m_port, &PanelPort::endRequested, this, &SimModem::panelEnded);
     setState(State::Online);

@@ -18,12 +18,12 @@ class PanelPort;
 class SimPanel;
 
 struct ModemOptions {
-    bool echo = true;             // ATE1 after a reset
-    int guardMs = 100;            // silence after "+++" before it counts as the escape
-    int callBackDelayMs = 200;    // from the end of the call to the panel's first ring
+    bool echo = true;          // ATE1 after a reset
+    int guardMs = 100;         // silence after "+++" before it counts as the escape
+    int callBackDelayMs = 200; // from the end of the call to the panel's first ring
     int ringIntervalMs = 500;
     int maxRings = 10;
-    bool busy = false;            // every number dialled is busy
+    bool busy = false; // every number dialled is busy
 };
 
 // A Hayes-style modem on a pseudo-terminal, with the telephone network behind
@@ -83,7 +83,7 @@ private:
     bool m_echo = true;
     bool m_verbose = true;
     bool m_quiet = false;
-    int m_autoAnswerRings = 0;   // S0
+    int m_autoAnswerRings = 0; // S0
     int m_rings = 0;
     int m_plusCount = 0;
     QPointer<SimPanel> m_callingPanel;

@@ -22,8 +22,7 @@ const FaultOption kFaultOptions[] = {
     {"drop", "The command is carried out but its answer is lost.", &Faults::dropAnswer},
     {"bad-crc", "The answer carries a wrong CRC.", &Faults::badCrc},
     {"bad-check", "IP links: the answer's check byte is wrong (the CRC is right).", &Faults::badCheckByte},
-    {"nak", "Serial and modem links: the frame is refused with NAK (0x15) and not carried out.",
-     &Faults::negativeAck},
+    {"nak", "Serial and modem links: the frame is refused with NAK (0x15) and not carried out.", &Faults::negativeAck},
     {"short-read", "Memory reads answer with half the bytes asked for.", &Faults::shortRead},
     {"disconnect", "The link drops when the frame arrives (TCP closed, modem NO CARRIER, cable: session lost).",
      &Faults::disconnect},
@@ -35,7 +34,8 @@ std::optional<uint> number(const QString &text, uint max)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    const uint value = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toUInt(&ok, 16) : t.toUInt(&ok, 10);
+    const uint value =
+        t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toUInt(&ok, 16) : t.toUInt(&ok, 10);
     if (!ok || value > max)
         return std::nullopt;
     return value;
@@ -54,7 +54,8 @@ static void addOptions(QCommandLineParser &parser)
     parser.addOptions({
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
         {QStringLiteral("model"), QStringLiteral("Panel model code (default 24)."), QStringLiteral("code")},
-        {QStringLiteral("firmware"), QStringLiteral("Firmware version byte, e.g. 0x30 (default)."), QStringLiteral("byte")},
+        {QStringLiteral("firmware"), QStringLiteral("Firmware version byte, e.g. 0x30 (default)."),
+         QStringLiteral("byte")},
         {QStringLiteral("password"), QStringLiteral("Six-digit remote-access password (default 402615)."),
          QStringLiteral("digits")},
         {QStringLiteral("identification"),
@@ -64,18 +65,22 @@ static void addOptions(QCommandLineParser &parser)
          QStringLiteral("code")},
         {QStringLiteral("no-login-required"),
          QStringLiteral("Carry out commands before the password was given (a real panel ignores them).")},
-        {QStringLiteral("mac"), QStringLiteral("MAC address for the cloud and the LAN finder (default 00:1A:3F:00:00:01)."),
+        {QStringLiteral("mac"),
+         QStringLiteral("MAC address for the cloud and the LAN finder (default 00:1A:3F:00:00:01)."),
          QStringLiteral("mac")},
-        {QStringLiteral("clock"), QStringLiteral("Panel clock, \"yyyy-MM-dd hh:mm:ss\" (default 2024-01-01 12:00:00); it "
-                                                 "stands still unless the program sets it."),
+        {QStringLiteral("clock"),
+         QStringLiteral("Panel clock, \"yyyy-MM-dd hh:mm:ss\" (default 2024-01-01 12:00:00); it "
+                        "stands still unless the program sets it."),
          QStringLiteral("time")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the memory pattern (default 1): the same seed, the same memory."),
+        {QStringLiteral("seed"),
+         QStringLiteral("Seed of the memory pattern (default 1): the same seed, the same memory."),
          QStringLiteral("n")},
         {QStringLiteral("memory"), QStringLiteral("Load the memory from this file (from address 0; the rest is zero)."),
          QStringLiteral("file")},
         {QStringLiteral("listen"), QStringLiteral("Address the TCP services listen on (default 127.0.0.1)."),
          QStringLiteral("address")},
-        {QStringLiteral("allow-non-loopback"), QStringLiteral("Allow a --listen or --discovery address that is not loopback.")},
+        {QStringLiteral("allow-non-loopback"),
+         QStringLiteral("Allow a --listen or --discovery address that is not loopback.")},
         {QStringLiteral("tcp"), QStringLiteral("Open the panel's Ethernet port (IP frames); 0 picks a free port."),
          QStringLiteral("port")},
         {QStringLiteral("serial"), QStringLiteral("Open a serial cable on a pseudo-terminal (its path is printed).")},
@@ -86,11 +91,12 @@ static void addOptions(QCommandLineParser &parser)
          QStringLiteral("on|off")},
         {QStringLiteral("modem-guard-ms"), QStringLiteral("Silence after \"+++\" before it escapes (default 100)."),
          QStringLiteral("ms")},
-        {QStringLiteral("callback-delay-ms"), QStringLiteral("From a call-back hang-up to the first RING (default 200)."),
-         QStringLiteral("ms")},
+        {QStringLiteral("callback-delay-ms"),
+         QStringLiteral("From a call-back hang-up to the first RING (default 200)."), QStringLiteral("ms")},
         {QStringLiteral("ring-interval-ms"), QStringLiteral("Between two RINGs (default 500)."), QStringLiteral("ms")},
         {QStringLiteral("modem-busy"), QStringLiteral("Every number dialled answers BUSY.")},
-        {QStringLiteral("receiver"), QStringLiteral("Open an IP receiver holding the panel's accounts; 0 picks a free port."),
+        {QStringLiteral("receiver"),
+         QStringLiteral("Open an IP receiver holding the panel's accounts; 0 picks a free port."),
          QStringLiteral("port")},
         {QStringLiteral("account"),
          QStringLiteral("An account of the panel on the receiver, up to 4 hex digits; \":offline\" after it makes the "
@@ -100,21 +106,25 @@ static void addOptions(QCommandLineParser &parser)
          QStringLiteral("Lowest link variant the receiver accepts in 227 (default 69)."), QStringLiteral("n")},
         {QStringLiteral("receiver-refuse-app"), QStringLiteral("The receiver answers 0 to the application frame 224.")},
         {QStringLiteral("receiver-company"),
-         QStringLiteral("Monitoring-company code the receiver requires in 234 (default: any)."), QStringLiteral("code")},
+         QStringLiteral("Monitoring-company code the receiver requires in 234 (default: any)."),
+         QStringLiteral("code")},
         {QStringLiteral("receiver-link-fails"), QStringLiteral("The receiver answers 0 to the set-link frame 228.")},
-        {QStringLiteral("cloud"), QStringLiteral("Open the cloud service; 0 picks a free port."), QStringLiteral("port")},
+        {QStringLiteral("cloud"), QStringLiteral("Open the cloud service; 0 picks a free port."),
+         QStringLiteral("port")},
         {QStringLiteral("cloud-key"),
          QStringLiteral("16-character AES key of encrypted cloud frames (default: the settings key ChaveAES)."),
          QStringLiteral("key")},
         {QStringLiteral("cloud-offline"), QStringLiteral("The cloud answers 0xFD: the panel is not connected.")},
         {QStringLiteral("cloud-first-attempt"),
-         QStringLiteral("First MAC-request attempt the cloud answers (default 1; 2 ignores the first; 3 never answers)."),
+         QStringLiteral(
+             "First MAC-request attempt the cloud answers (default 1; 2 ignores the first; 3 never answers)."),
          QStringLiteral("n")},
         {QStringLiteral("discovery"),
          QStringLiteral("Answer the LAN finder's probe on this address (port 9009 unless \":port\" follows)."),
          QStringLiteral("address[:port]")},
         {QStringLiteral("latency-ms"), QStringLiteral("Delay before every answer."), QStringLiteral("ms")},
-        {QStringLiteral("wrong-model"), QStringLiteral("Status answers report this model code."), QStringLiteral("code")},
+        {QStringLiteral("wrong-model"), QStringLiteral("Status answers report this model code."),
+         QStringLiteral("code")},
         {QStringLiteral("verbose"), QStringLiteral("Print every command received on standard error.")},
         {QStringLiteral("no-stdin"), QStringLiteral("Do not end when standard input closes (run until killed).")},
     });
@@ -213,12 +223,13 @@ Result<CommandLine> parseCommandLine(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("mac"))) {
         const auto mac = parseMac(parser.value(QStringLiteral("mac")));
         if (!mac)
-            return badValue(QStringLiteral("mac"), parser.value(QStringLiteral("mac")), QStringLiteral("a MAC address"));
+            return badValue(QStringLiteral("mac"), parser.value(QStringLiteral("mac")),
+                            QStringLiteral("a MAC address"));
         o.panel.mac = *mac;
     }
     if (parser.isSet(QStringLiteral("clock"))) {
-        const QDateTime clock = QDateTime::fromString(parser.value(QStringLiteral("clock")),
-                                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QDateTime clock =
+            QDateTime::fromString(parser.value(QStringLiteral("clock")), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         if (!clock.isValid() || clock.date().year() < 2000 || clock.date().year() > 2099)
             return badValue(QStringLiteral("clock"), parser.value(QStringLiteral("clock")),
                             QStringLiteral("a time \"yyyy-MM-dd hh:mm:ss\" between 2000 and 2099"));
@@ -229,7 +240,8 @@ Result<CommandLine> parseCommandLine(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("listen"))) {
         o.listenAddress = QHostAddress(parser.value(QStringLiteral("listen")));
         if (o.listenAddress.isNull())
-            return badValue(QStringLiteral("listen"), parser.value(QStringLiteral("listen")), QStringLiteral("an IP address"));
+            return badValue(QStringLiteral("listen"), parser.value(QStringLiteral("listen")),
+                            QStringLiteral("an IP address"));
     }
     o.allowNonLoopback = parser.isSet(QStringLiteral("allow-non-loopback"));
     o.serial = parser.isSet(QStringLiteral("serial"));
@@ -248,13 +260,15 @@ Result<CommandLine> parseCommandLine(const QStringList &arguments)
     for (const QString &account : parser.values(QStringLiteral("account"))) {
         const QRegularExpressionMatch m = accountPattern.match(account);
         if (!m.hasMatch())
-            return badValue(QStringLiteral("account"), account, QStringLiteral("up to 4 hex digits, optionally :offline"));
+            return badValue(QStringLiteral("account"), account,
+                            QStringLiteral("up to 4 hex digits, optionally :offline"));
         o.accounts.append(AccountOption{m.captured(1).toUpper(), m.captured(2).isEmpty()});
     }
     o.receiverRefusesApplication = parser.isSet(QStringLiteral("receiver-refuse-app"));
     o.receiverCompanyCode = parser.value(QStringLiteral("receiver-company"));
     if (o.receiverCompanyCode.size() > 5)
-        return badValue(QStringLiteral("receiver-company"), o.receiverCompanyCode, QStringLiteral("up to 5 characters"));
+        return badValue(QStringLiteral("receiver-company"), o.receiverCompanyCode,
+                        QStringLiteral("up to 5 characters"));
     o.receiverLinkFails = parser.isSet(QStringLiteral("receiver-link-fails"));
 
     if (parser.isSet(QStringLiteral("cloud-key"))) {

@@ -11,7 +11,7 @@ namespace qel::sim {
 struct CommandLine {
     SimulatorOptions options;
     bool help = false;
-    bool watchStdin = true;   // end when standard input closes
+    bool watchStdin = true; // end when standard input closes
 };
 
 // qelsim's command line (arguments without the program name).

@@ -56,12 +56,24 @@ constexpr std::uint8_t kEventZoneAlarm = 130;
 constexpr std::uint8_t kEventWrongPassword = 159;
 constexpr std::uint8_t kEventRemoteAccess = 160;
 
-bool isMezvin(std::uint8_t m) { return m == model::QELMezvin || m == model::QELDrumel; }
+bool isMezvin(std::uint8_t m)
+{
+    return m == model::QELMezvin || m == model::QELDrumel;
+}
 
-char byteOf(unsigned value) { return static_cast<char>(value & 0xFF); }
-std::uint8_t u8(const QByteArray &bytes, int index) { return static_cast<std::uint8_t>(bytes.at(index)); }
+char byteOf(unsigned value)
+{
+    return static_cast<char>(value & 0xFF);
+}
+std::uint8_t u8(const QByteArray &bytes, int index)
+{
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
 
-int bcd(std::uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
+int bcd(std::uint8_t value)
+{
+    return (value >> 4) * 10 + (value & 0x0F);
+}
 
 } // namespace
 
@@ -88,7 +100,10 @@ SimPanel::SimPanel(PanelOptions options, PanelMemory memory, QObject *parent)
     m_live.clock = m_options.clock;
 }
 
-int SimPanel::addressWidth() const { return modelInfo(model()).address24Bit ? 3 : 2; }
+int SimPanel::addressWidth() const
+{
+    return modelInfo(model()).address24Bit ? 3 : 2;
+}
 
 int SimPanel::partitionCount() const
 {
@@ -196,7 +211,9 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
                 m_live.lineSwitched = u8(payload, 0) != 0;
             out = answer(kZoneStatus, QByteArray(1, byteOf(m_live.lineSwitched ? 1 : 0)));
         } else {
-            const int bytes = model() == model::QELNortak ? 32 : (isMezvin(model()) || model() == model::QELFosken) ? 8 : 6;
+            const int bytes = model() == model::QELNortak                          ? 32
+                              : (isMezvin(model()) || model() == model::QELFosken) ? 8
+                                                                                   : 6;
             out = answer(kZoneStatus, zoneBytes(m_live.bypassed, bytes));
         }
         break;
@@ -220,7 +237,7 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
         out = statusPageAnswer(command);
         break;
     default:
-        break;   // a code this panel does not know goes unanswered
+        break; // a code this panel does not know goes unanswered
     }
     if (!out.isEmpty())
         reply.answers.append(out);
@@ -297,8 +314,7 @@ QByteArray SimPanel::zoneBytes(const std::bitset<256> &zones, int bytes) const
 
 QByteArray SimPanel::statusAnswer() const
 {
-    const std::uint8_t reported =
-        m_faults.wrongModel >= 0 ? static_cast<std::uint8_t>(m_faults.wrongModel) : model();
+    const std::uint8_t reported = m_faults.wrongModel >= 0 ? static_cast<std::uint8_t>(m_faults.wrongModel) : model();
     QByteArray data;
     data.append(byteOf(reported));
     data.append(byteOf(m_options.firmware));
@@ -313,7 +329,7 @@ QByteArray SimPanel::statusAnswer() const
         data.append(open.at(g));
         data.append(violated.at(g));
     }
-    data.append('\0');   // not used
+    data.append('\0'); // not used
     const QDateTime &c = m_live.clock;
     data.append(byteOf(m_live.supplyRaw >> 8));
     data.append(byteOf(m_live.supplyRaw));
@@ -325,14 +341,14 @@ QByteArray SimPanel::statusAnswer() const
     data.append(byteOf(c.date().month()));
     data.append(byteOf(c.date().year() - 2000));
     if (model() == model::QELFosken) {
-        std::uint16_t pgms = 0;   // PGM 4..19
+        std::uint16_t pgms = 0; // PGM 4..19
         for (int n = 4; n <= 19; ++n)
             pgms |= m_live.outputs[n] ? (1u << (n - 4)) : 0;
         data.append(byteOf(pgms));
         data.append(byteOf(pgms >> 8));
         data.append(QByteArray(5, '\0'));
     } else if (model() == model::QELNortak) {
-        std::uint16_t pgms = 0;   // expander outputs 1..16
+        std::uint16_t pgms = 0; // expander outputs 1..16
         for (int n = 1; n <= 16; ++n)
             pgms |= m_live.outputs[n] ? (1u << (n - 1)) : 0;
         data.append(byteOf(pgms));
@@ -418,7 +434,7 @@ QByteArray SimPanel::armAnswer(std::uint8_t selection)
         return answer(kArm, QByteArray(1, '\0'));
     }
     if ((m_live.open & ~m_live.bypassed).any())
-        return answer(kArm, QByteArray(1, byteOf(0x80)));   // refused: zones are open
+        return answer(kArm, QByteArray(1, byteOf(0x80))); // refused: zones are open
     m_live.armed |= mask;
     logEvent(kEventRemoteArm, 0, partition);
     return answer(kArm, QByteArray(1, '\0'));
@@ -478,7 +494,7 @@ QByteArray SimPanel::gprsStatusAnswer() const
     data.append(byteOf('0' + (m_options.firmware & 0x0F) % 10));
     data.append(byteOf(m_live.digitalInput ? 1 : 0));
     data.append(byteOf(m_live.gsmLevel));
-    data.append(byteOf(1));   // telephone line present
+    data.append(byteOf(1)); // telephone line present
     data.append(byteOf(m_live.lineSwitched ? 1 : 0));
     data.append(byteOf(m_live.outputs[1] ? 1 : 0));
     data.append(QByteArray("356938035643809"));
@@ -501,11 +517,11 @@ QByteArray SimPanel::statusPageAnswer(std::uint8_t command)
             m_live.downloadPercent = std::min(100, m_live.downloadPercent + 25);
         return answer(command, QByteArray(1, byteOf(std::max(0, m_live.downloadPercent))));
     case kConnections:
-        return answer(command, QByteArray(1, byteOf(0)) + byteOf(0x05));   // GPRS; Ethernet to IP1 and the cloud
+        return answer(command, QByteArray(1, byteOf(0)) + byteOf(0x05)); // GPRS; Ethernet to IP1 and the cloud
     case kEthernet: {
         QByteArray data;
-        for (const char *ip : {"\x7F\x00\x00\x01", "\xFF\x00\x00\x00", "\x7F\x00\x00\x01", "\x7F\x00\x00\x01",
-                               "\x7F\x00\x00\x01"})
+        for (const char *ip :
+             {"\x7F\x00\x00\x01", "\xFF\x00\x00\x00", "\x7F\x00\x00\x01", "\x7F\x00\x00\x01", "\x7F\x00\x00\x01"})
             data.append(ip, 4);
         for (std::uint8_t b : m_options.mac)
             data.append(byteOf(b));
@@ -513,31 +529,31 @@ QByteArray SimPanel::statusPageAnswer(std::uint8_t command)
     }
     case kCellular: {
         QByteArray data;
-        data.append(byteOf(1));    // 2G module
-        data.append(byteOf(20));   // signal level of 31
-        data.append(byteOf(1));    // SIM 1
-        data.append(byteOf(3));    // operator
+        data.append(byteOf(1));  // 2G module
+        data.append(byteOf(20)); // signal level of 31
+        data.append(byteOf(1));  // SIM 1
+        data.append(byteOf(3));  // operator
         data.append(QByteArray("89550310000000000017"));
         data.append(QByteArray("3569380356438090"));
         return answer(command, data);
     }
     case kWirelessZones: {
         QByteArray data(6, '\0');
-        data[3] = byteOf(0x0F);   // zones 25..28
+        data[3] = byteOf(0x0F); // zones 25..28
         return answer(command, data);
     }
     case kWirelessSensors: {
         QByteArray data(47, '\0');
-        data[0] = byteOf(0x0F);   // sensors of zones 25..28 present
-        data[6] = byteOf(0x0F);   // and supervised
-        data[18] = byteOf(248);   // central receiver supervised
+        data[0] = byteOf(0x0F); // sensors of zones 25..28 present
+        data[6] = byteOf(0x0F); // and supervised
+        data[18] = byteOf(248); // central receiver supervised
         for (int r = 19; r <= 22; ++r)
             data[r] = byteOf(252);
         for (int z = 0; z < 4; ++z)
             data[23 + z] = byteOf(8);
         return answer(command, data);
     }
-    default:   // bus scan, reset: no data
+    default: // bus scan, reset: no data
         return answer(command);
     }
 }

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QTimeZone>
 #include <QString>
+#include <QTimeZone>
 
 #include <array>
 #include <bitset>
@@ -24,7 +24,7 @@ QString linkKindName(LinkKind kind);
 struct PanelOptions {
     std::uint8_t model = 24;
     std::uint8_t firmware = 0x30;
-    QString password = QStringLiteral("402615");   // six hexadecimal digits
+    QString password = QStringLiteral("402615"); // six hexadecimal digits
     // Result of a good identification: 80 connected, 67 the panel calls back
     // (and answers 80 on the call it makes), 86 the program must be updated.
     std::uint8_t identification = 80;
@@ -39,19 +39,19 @@ struct PanelOptions {
 // change. Nothing here moves by itself: it changes only through commands and
 // the test calls of SimPanel, so a run is repeatable.
 struct LiveState {
-    std::uint8_t armed = 0;               // bit p: partition p armed (bit 0 = A)
-    std::bitset<256> open;                // zone n at n - 1
-    std::bitset<256> violated;            // alarm memory
+    std::uint8_t armed = 0;    // bit p: partition p armed (bit 0 = A)
+    std::bitset<256> open;     // zone n at n - 1
+    std::bitset<256> violated; // alarm memory
     std::bitset<256> bypassed;
-    std::array<std::uint8_t, 68> troubles{};   // bit k of byte i = trouble bit 8i + k
+    std::array<std::uint8_t, 68> troubles{}; // bit k of byte i = trouble bit 8i + k
     bool siren = false;
-    std::bitset<33> outputs;              // PGM n at n
-    QDateTime clock;                      // the panel clock stands still unless set
-    std::uint16_t supplyRaw = 841;        // about 13.8 V
-    std::uint16_t batteryRaw = 804;       // about 13.2 V
+    std::bitset<33> outputs;        // PGM n at n
+    QDateTime clock;                // the panel clock stands still unless set
+    std::uint16_t supplyRaw = 841;  // about 13.8 V
+    std::uint16_t batteryRaw = 804; // about 13.2 V
     std::array<std::uint8_t, 4> busDevices{0x11, 0x01, 0x00, 0x00};
-    int downloadPercent = -1;             // firmware download progress; -1 none running
-    bool lineSwitched = false;            // model 81
+    int downloadPercent = -1;  // firmware download progress; -1 none running
+    bool lineSwitched = false; // model 81
     bool digitalInput = true;
     std::uint8_t gsmLevel = 80;
 };
@@ -60,20 +60,20 @@ struct LiveState {
 struct PanelSession {
     LinkKind link = LinkKind::Tcp;
     bool identified = false;
-    bool callBack = false;                // this call was placed by the panel
+    bool callBack = false; // this call was placed by the panel
 };
 
 // The panel's reaction to one command block.
 struct PanelReply {
-    QList<QByteArray> answers;            // answer blocks [len][cmd][payload], in order
-    bool endCall = false;                 // the panel closes the link after its answers
-    bool callBack = false;                // ... and then calls the program back
+    QList<QByteArray> answers; // answer blocks [len][cmd][payload], in order
+    bool endCall = false;      // the panel closes the link after its answers
+    bool callBack = false;     // ... and then calls the program back
 };
 
 struct ReceivedCommand {
     int exchange = 0;
     LinkKind link = LinkKind::Tcp;
-    QByteArray block;                     // [len][cmd][payload]
+    QByteArray block; // [len][cmd][payload]
     bool answered = false;
     std::uint8_t command() const { return block.size() > 1 ? static_cast<std::uint8_t>(block.at(1)) : 0; }
 };
@@ -113,7 +113,11 @@ public:
     // Test calls that change the live state as the site would.
     void setZoneOpen(int zone, bool open);
     void setTrouble(int bit, bool on);
-    void setOutput(int pgm, bool on) { if (pgm > 0 && pgm < 33) m_live.outputs[pgm] = on; }
+    void setOutput(int pgm, bool on)
+    {
+        if (pgm > 0 && pgm < 33)
+            m_live.outputs[pgm] = on;
+    }
 
 signals:
     void commandReceived(const qel::sim::ReceivedCommand &command);

@@ -1,8 +1,8 @@
 #include "sim/SimReceiver.h"
 
 #include "sim/IpRelay.h"
-#include "sim/SimPanel.h"
 #include "sim/Listen.h"
+#include "sim/SimPanel.h"
 
 #include <QTcpSocket>
 
@@ -65,8 +65,9 @@ void SimReceiver::accept()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         auto *relay = new IpRelay(socket, this);
         m_connections.insert(relay, Connection{});
-        connect(relay, &IpRelay::shortFrameReceived, this,
-                [this, relay](std::uint8_t command, const QByteArray &payload) { shortFrame(relay, command, payload); });
+        connect(
+            relay, &IpRelay::shortFrameReceived, this,
+            [this, relay](std::uint8_t command, const QByteArray &payload) { shortFrame(relay, command, payload); });
         connect(relay, &IpRelay::closed, this, [this, relay] { m_connections.remove(relay); });
     }
 }
@@ -96,7 +97,7 @@ void SimReceiver::shortFrame(IpRelay *relay, std::uint8_t command, const QByteAr
         break;
     }
     default:
-        break;   // not a receiver command: left unanswered
+        break; // not a receiver command: left unanswered
     }
 }
 

@@ -61,7 +61,7 @@ private:
     struct Account {
         QPointer<SimPanel> panel;
         bool online = true;
-        QPointer<IpRelay> link;   // the connection holding the account's session
+        QPointer<IpRelay> link; // the connection holding the account's session
     };
     struct Connection {
         QString verified;

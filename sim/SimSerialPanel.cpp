@@ -19,7 +19,7 @@ void deliverSerialBytes(link::SerialDecoder &decoder, PanelPort &port, const QBy
             port.badFrameReceived(event.frame);
             break;
         default:
-            break;   // the program sends no status frames of its own
+            break; // the program sends no status frames of its own
         }
     }
 }
@@ -34,8 +34,9 @@ Status SimSerialPanel::open()
     if (!pty)
         return pty.error();
     m_pty = std::move(*pty);
-    m_port = new PanelPort(m_panel, LinkKind::Serial, AnswerFraming::Serial,
-                           [this](const QByteArray &bytes) { m_pty->write(bytes); }, this);
+    m_port = new PanelPort(
+        m_panel, LinkKind::Serial, AnswerFraming::Serial, [this](const QByteArray &bytes) { m_pty->write(bytes); },
+        this);
     // A cable cannot be unplugged from here: a dropped link only ends the
     // panel's session, so it waits for a new identification.
     connect(m_port, &PanelPort::endRequested, this, [this](bool) { m_decoder.reset(); });

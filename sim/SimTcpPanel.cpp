@@ -18,7 +18,10 @@ Status SimTcpPanel::listen(const QHostAddress &address, quint16 port, bool allow
     return listenOn(m_server, address, port, allowNonLoopback);
 }
 
-int SimTcpPanel::connectionCount() const { return static_cast<int>(findChildren<IpRelay *>().size()); }
+int SimTcpPanel::connectionCount() const
+{
+    return static_cast<int>(findChildren<IpRelay *>().size());
+}
 
 void SimTcpPanel::accept()
 {

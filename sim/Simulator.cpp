@@ -52,7 +52,8 @@ Simulator::~Simulator() = default;
 
 void Simulator::stop()
 {
-    for (QObject *o : std::initializer_list<QObject *>{m_tcp, m_serial, m_modem, m_receiver, m_cloud, m_discovery, m_panel})
+    for (QObject *o :
+         std::initializer_list<QObject *>{m_tcp, m_serial, m_modem, m_receiver, m_cloud, m_discovery, m_panel})
         delete o;
     m_tcp = nullptr;
     m_serial = nullptr;
@@ -67,10 +68,10 @@ Status Simulator::start(const SimulatorOptions &options)
 {
     stop();
     m_options = options;
-    Result<PanelMemory> memory = options.memoryFile.isEmpty()
-                                     ? Result<PanelMemory>(PanelMemory::fromPattern(options.panel.model,
-                                                                                   options.panel.firmware, options.seed))
-                                     : PanelMemory::fromFile(options.panel.model, options.memoryFile);
+    Result<PanelMemory> memory =
+        options.memoryFile.isEmpty()
+            ? Result<PanelMemory>(PanelMemory::fromPattern(options.panel.model, options.panel.firmware, options.seed))
+            : PanelMemory::fromFile(options.panel.model, options.memoryFile);
     if (!memory)
         return memory.error();
     m_panel = new SimPanel(options.panel, std::move(*memory), this);
@@ -78,9 +79,10 @@ Status Simulator::start(const SimulatorOptions &options)
     if (options.verbose) {
         connect(m_panel, &SimPanel::commandReceived, this, [this](const ReceivedCommand &c) {
             QTextStream err(stderr);
-            err << QStringLiteral("#%1 %2 %3 %4").arg(c.exchange).arg(linkKindName(c.link),
-                                                                        link::traceName(c.command(), m_panel->model()),
-                                                                        QString::fromLatin1(c.block.toHex(' ')))
+            err << QStringLiteral("#%1 %2 %3 %4")
+                       .arg(c.exchange)
+                       .arg(linkKindName(c.link), link::traceName(c.command(), m_panel->model()),
+                            QString::fromLatin1(c.block.toHex(' ')))
                 << Qt::endl;
         });
     }
@@ -156,7 +158,8 @@ QStringList Simulator::endpointLines() const
         lines.append(QStringLiteral("receiver %1 accounts=%2")
                          .arg(endpoint(m_receiver->address(), m_receiver->port()), m_receiver->accounts().join(',')));
     if (m_cloud)
-        lines.append(QStringLiteral("cloud %1 mac=%2").arg(endpoint(m_cloud->address(), m_cloud->port()), macText(p.mac)));
+        lines.append(
+            QStringLiteral("cloud %1 mac=%2").arg(endpoint(m_cloud->address(), m_cloud->port()), macText(p.mac)));
     if (m_discovery)
         lines.append(QStringLiteral("discovery ") + endpoint(m_discovery->address(), m_discovery->port()));
     return lines;

@@ -30,13 +30,13 @@ struct AccountOption {
 struct SimulatorOptions {
     PanelOptions panel;
     std::uint64_t seed = 1;
-    QString memoryFile;                     // empty: the seeded pattern
+    QString memoryFile; // empty: the seeded pattern
     Faults faults;
 
     QHostAddress listenAddress = QHostAddress(QHostAddress::LocalHost);
     bool allowNonLoopback = false;
 
-    std::optional<quint16> tcpPort;         // 0: any free port
+    std::optional<quint16> tcpPort; // 0: any free port
     bool serial = false;
     bool modem = false;
     QString phone = QStringLiteral("5551234");
@@ -50,14 +50,14 @@ struct SimulatorOptions {
     bool receiverLinkFails = false;
 
     std::optional<quint16> cloudPort;
-    QByteArray cloudKey;                    // empty: the settings key
+    QByteArray cloudKey; // empty: the settings key
     bool cloudPanelOffline = false;
     int cloudFirstAnsweredAttempt = 1;
 
     std::optional<QHostAddress> discoveryAddress;
     quint16 discoveryPort = 9009;
 
-    bool verbose = false;                   // every command on stderr
+    bool verbose = false; // every command on stderr
 };
 
 class Simulator : public QObject {

@@ -43,8 +43,8 @@ TEST(PanelMemory, SeedsReadableNamesAndAFewEvents)
     EXPECT_EQ(memory.read(2048 + 16 * 47, 7), QByteArray("Zona 48"));
     EXPECT_EQ(memory.read(3072, 10), QByteArray("Usuario 00"));
     EXPECT_EQ(memory.eventPointer(), 40);
-    EXPECT_EQ(memory.at(6144 + 8 * 39) & 0x80, 0x80);   // the newest record is in use
-    EXPECT_EQ(memory.at(6144 + 8 * 40), 0);             // the next one is free
+    EXPECT_EQ(memory.at(6144 + 8 * 39) & 0x80, 0x80); // the newest record is in use
+    EXPECT_EQ(memory.at(6144 + 8 * 40), 0);           // the next one is free
 
     const PanelMemory mezvin = PanelMemory::fromPattern(52, 0x30, 1);
     EXPECT_EQ(mezvin.read(22528, 7), QByteArray("Zona 01"));
@@ -122,9 +122,9 @@ TEST_P(EventRecord, DecodesBackToWhatWasWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EventRecord,
-                         ::testing::Values(RecordCase{24, 0x11, false, false, 100, 48},   // short date form
+                         ::testing::Values(RecordCase{24, 0x11, false, false, 100, 48}, // short date form
                                            RecordCase{24, 0x30, true, false, 100, 48},
-                                           RecordCase{46, 0x10, true, false, 100, 7},    // always long
+                                           RecordCase{46, 0x10, true, false, 100, 7}, // always long
                                            RecordCase{52, 0x30, true, true, 100, 1234},
                                            RecordCase{37, 0x10, true, true, 256, 250}));
 

@@ -206,7 +206,7 @@ TEST_P(IpOnlyFault, WrongCheckByteWithAGoodCrc)
     const qsizetype before = ip.raw.size();
     const auto status = exchange(link::TXComandoReadStatus());
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->answer, AnswerState::Good);   // the program does not verify the check byte
+    EXPECT_EQ(status->answer, AnswerState::Good); // the program does not verify the check byte
     const QByteArray frame = ip.raw.mid(before);
     EXPECT_NE(static_cast<std::uint8_t>(frame.back()), link::checkByte(link::byteSpan(frame.chopped(1))));
 }

@@ -20,7 +20,7 @@ using namespace qel::sim::test;
 using link::AckState;
 using link::AnswerState;
 
-const QByteArray kWritten("\x02\x03\x10\x55", 4);   // bytes that need stuffing on serial links
+const QByteArray kWritten("\x02\x03\x10\x55", 4); // bytes that need stuffing on serial links
 
 std::span<const std::uint8_t> bytesOf(const QByteArray &b)
 {
@@ -44,8 +44,7 @@ protected:
 
     // Refresh, identification, status, a read of 32 bytes at 0x0200 and a
     // write at 0x0300, then a read-back: the whole of a short session.
-    template <typename Exchange>
-    void readAndWrite(Exchange exchange)
+    template <typename Exchange> void readAndWrite(Exchange exchange)
     {
         const auto refresh = exchange(link::TXComandoRefresh());
         ASSERT_TRUE(refresh);
@@ -174,7 +173,7 @@ TEST_F(SimModemLink, BusyUnknownNumberAndEcho)
     sim.modem()->options().busy = false;
     EXPECT_TRUE(at("ATDT999", "\r\nNO CARRIER\r\n"));
     EXPECT_TRUE(at("ATE1", "OK"));
-    EXPECT_TRUE(at("AT", "AT\r\r\nOK\r\n"));   // echoed as typed
+    EXPECT_TRUE(at("AT", "AT\r\r\nOK\r\n")); // echoed as typed
     EXPECT_TRUE(at("ATV0", "0\r"));
     EXPECT_TRUE(at("ATDT5551234", "1\r"));
 }
@@ -206,7 +205,7 @@ TEST_F(SimModemLink, DisconnectFaultDropsTheCarrierMidTransfer)
     line.clearText();
     line.write(ok(link::encodeSerialFrame(ok(link::TXComandoLeituraEEProm(52, 32, 32)))));
     EXPECT_TRUE(line.waitText("\r\nNO CARRIER\r\n"));
-    EXPECT_FALSE(line.received.contains('\x06'));   // not even acknowledged
+    EXPECT_FALSE(line.received.contains('\x06')); // not even acknowledged
     EXPECT_EQ(sim.modem()->state(), SimModem::State::Command);
 }
 
@@ -261,7 +260,9 @@ TEST_F(SimReceiverLink, AccountDialogueThenRelaysToThePanel)
     readAndWrite([&](const QByteArray &block) { return client.exchange(block); });
     EXPECT_EQ(panel().received().first().link, LinkKind::Receiver);
     ASSERT_EQ(sim.receiver()->dialogue().size(), 4);
-    EXPECT_EQ(sim.receiver()->dialogue().at(1).payload, QByteArray("\x45" "1A2B", 5));
+    EXPECT_EQ(sim.receiver()->dialogue().at(1).payload, QByteArray("\x45"
+                                                                   "1A2B",
+                                                                   5));
 
     // A second program asking for the same account meets result 2.
     IpClient second;
@@ -277,7 +278,7 @@ struct DialogueCase {
     const char *name;
     std::function<void(SimulatorOptions &)> setUp;
     const char *account;
-    std::uint8_t command;   // the step that is refused
+    std::uint8_t command; // the step that is refused
     std::uint8_t result;
 };
 
@@ -296,10 +297,18 @@ TEST_P(ReceiverRefusal, AnswersTheResultTheDialogueExpects)
     for (std::uint8_t step : steps) {
         std::optional<std::uint8_t> result;
         switch (step) {
-        case 224: result = client.dialogue(ok(link::AccApplicationIdFrame())); break;
-        case 227: result = verify(client, 69, account); break;
-        case 228: result = client.dialogue(ok(link::AccSetLinkFrame(69, account))); break;
-        default: result = client.dialogue(ok(link::AccCompanyCodeFrame(QStringLiteral("99")))); break;
+        case 224:
+            result = client.dialogue(ok(link::AccApplicationIdFrame()));
+            break;
+        case 227:
+            result = verify(client, 69, account);
+            break;
+        case 228:
+            result = client.dialogue(ok(link::AccSetLinkFrame(69, account)));
+            break;
+        default:
+            result = client.dialogue(ok(link::AccCompanyCodeFrame(QStringLiteral("99"))));
+            break;
         }
         ASSERT_TRUE(result) << "step " << int(step);
         if (step == c.command) {
@@ -396,7 +405,8 @@ TEST_F(SimLinks, DiscoveryAnswersTheProbeWithTheMac)
     ASSERT_TRUE(client.connectTo(sim.discovery()->port(), QHostAddress(QStringLiteral("127.0.0.2"))));
     client.sendRaw(QByteArray("\x01\xC4\x3A", 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.raw.size() >= 9; }, kWaitMs));
-    EXPECT_EQ(client.raw, QByteArray("\x07\xC4\x00\x1A\x3F\x00\x00\x01", 8) + char(~(0x07 ^ 0xC4 ^ 0x1A ^ 0x3F ^ 0x01)));
+    EXPECT_EQ(client.raw,
+              QByteArray("\x07\xC4\x00\x1A\x3F\x00\x00\x01", 8) + char(~(0x07 ^ 0xC4 ^ 0x1A ^ 0x3F ^ 0x01)));
     EXPECT_EQ(sim.discovery()->probes(), 1);
 }
 
@@ -409,7 +419,7 @@ TEST(SimListen, RefusesAddressesOffThisMachine)
     const Status refused = sim.start(o);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("loopback")));
-    EXPECT_EQ(sim.panel(), nullptr);   // nothing stays open
+    EXPECT_EQ(sim.panel(), nullptr); // nothing stays open
 
     o.listenAddress = QHostAddress(QHostAddress::LocalHost);
     o.discoveryAddress = QHostAddress(QStringLiteral("192.0.2.10"));

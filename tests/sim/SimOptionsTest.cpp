@@ -84,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(BadValues, SimCommandLineRefuses,
 TEST(SimCommandLine, HelpNamesEveryOption)
 {
     const QString help = commandLineHelp();
-    for (const char *option : {"--model", "--tcp", "--serial", "--modem", "--receiver", "--account", "--cloud",
-                               "--discovery", "--drop", "--bad-crc", "--bad-check", "--nak", "--short-read",
-                               "--disconnect", "--never-answer", "--latency-ms", "--wrong-model", "--allow-non-loopback"})
+    for (const char *option :
+         {"--model", "--tcp", "--serial", "--modem", "--receiver", "--account", "--cloud", "--discovery", "--drop",
+          "--bad-crc", "--bad-check", "--nak", "--short-read", "--disconnect", "--never-answer", "--latency-ms",
+          "--wrong-model", "--allow-non-loopback"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: qelsim")));
 }
@@ -150,8 +151,8 @@ TEST(Qelsim, PrintsItsEndpointsServesAndEndsWithItsInput)
 TEST(Qelsim, RefusesANonLoopbackAddress)
 {
     QProcess qelsim;
-    qelsim.start(QStringLiteral(QELSIM_PATH), {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--listen"),
-                                               QStringLiteral("0.0.0.0")});
+    qelsim.start(QStringLiteral(QELSIM_PATH),
+                 {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0")});
     ASSERT_TRUE(qelsim.waitForFinished(kWaitMs));
     EXPECT_EQ(qelsim.exitCode(), 1);
     EXPECT_TRUE(qelsim.readAllStandardError().contains("loopback"));

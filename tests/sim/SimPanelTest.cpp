@@ -50,9 +50,9 @@ public:
 TEST(SimPanel, IdentificationChecksThePassword)
 {
     PanelFixture f;
-    EXPECT_EQ(f.one(ok(link::TxComandoSenha(QStringLiteral("402616")))), QByteArray("\x01\x53", 2));   // 83
+    EXPECT_EQ(f.one(ok(link::TxComandoSenha(QStringLiteral("402616")))), QByteArray("\x01\x53", 2)); // 83
     EXPECT_FALSE(f.session.identified);
-    EXPECT_EQ(f.one(ok(link::TxComandoSenha(QStringLiteral("402615")))), QByteArray("\x01\x50", 2));   // 80
+    EXPECT_EQ(f.one(ok(link::TxComandoSenha(QStringLiteral("402615")))), QByteArray("\x01\x50", 2)); // 80
     EXPECT_TRUE(f.session.identified);
 }
 
@@ -109,8 +109,8 @@ TEST(SimPanel, ReadsAndWritesWithTheModelsAddressWidth)
 
 struct StatusCase {
     std::uint8_t model;
-    int dataBytes;      // after the echoed command byte
-    int clockOffset;    // data index of the hour
+    int dataBytes;   // after the echoed command byte
+    int clockOffset; // data index of the hour
 };
 
 class StatusLayout : public ::testing::TestWithParam<StatusCase> {};
@@ -125,10 +125,10 @@ TEST_P(StatusLayout, PlacesZonesAndClockWhereTheOnlinePageReadsThem)
     ASSERT_EQ(data.size(), c.dataBytes);
     EXPECT_EQ(static_cast<std::uint8_t>(data.at(0)), c.model);
     EXPECT_EQ(static_cast<std::uint8_t>(data.at(1)), 0x30);
-    EXPECT_EQ(data.at(5), 0x01);   // group 1 open byte: zone 9
+    EXPECT_EQ(data.at(5), 0x01); // group 1 open byte: zone 9
     EXPECT_EQ(data.at(c.clockOffset), 12);
-    EXPECT_EQ(data.at(c.clockOffset + 2), 1);    // day
-    EXPECT_EQ(data.at(c.clockOffset + 4), 24);   // year - 2000
+    EXPECT_EQ(data.at(c.clockOffset + 2), 1);  // day
+    EXPECT_EQ(data.at(c.clockOffset + 4), 24); // year - 2000
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, StatusLayout,
@@ -147,16 +147,16 @@ TEST(SimPanel, ArmsRefusesWithOpenZonesAndLogsEvents)
     // A bypassed open zone no longer blocks.
     EXPECT_EQ(f.one(link::TXComandoByPASS(24, std::vector<std::uint8_t>{0x04})), QByteArray("\x01\x9B", 2));
     EXPECT_EQ(f.data(link::TXComandoReadZoneStatus()), QByteArray("\x04\0\0\0\0\0", 6));
-    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(2)), QByteArray(1, '\0'));   // partition B
+    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(2)), QByteArray(1, '\0')); // partition B
     EXPECT_EQ(f.panel.live().armed, 0x02);
-    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(0)), QByteArray(1, '\0'));   // A and B
+    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(0)), QByteArray(1, '\0')); // A and B
     EXPECT_EQ(f.panel.live().armed, 0x03);
 
     // An alarm while armed: alarm memory, siren, event 130; then cleared.
     f.panel.setZoneOpen(5, true);
     EXPECT_TRUE(f.panel.live().violated[4]);
     EXPECT_EQ(f.data(link::TXComandoStatusFuncao(0x10)).at(0) & 0x04, 0x04);
-    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(0)), QByteArray(1, '\0'));   // disarm both
+    EXPECT_EQ(f.data(link::TXComandoAtivacaoRemota(0)), QByteArray(1, '\0')); // disarm both
     EXPECT_EQ(f.panel.live().armed, 0);
     f.one(link::TXComandoLimpaMemoriaZonas());
     EXPECT_FALSE(f.panel.live().violated.any());
@@ -182,10 +182,10 @@ TEST(SimPanel, SwitchesOutputsAndReportsTroubles)
 {
     PanelFixture f(65);
     f.login();
-    EXPECT_EQ(f.data(link::TXComandoStatusFuncao(0x60)), QByteArray(1, 0x40));   // PGM 1 on
-    EXPECT_EQ(f.data(link::TXComandoStatusFuncao(0x80)), QByteArray(1, 0x60));   // and PGM 2
+    EXPECT_EQ(f.data(link::TXComandoStatusFuncao(0x60)), QByteArray(1, 0x40)); // PGM 1 on
+    EXPECT_EQ(f.data(link::TXComandoStatusFuncao(0x80)), QByteArray(1, 0x60)); // and PGM 2
     f.one(link::TXComandoAtivaPGM(65, 12, 0));
-    EXPECT_EQ(f.data(link::TXComandoReadStatus()).at(30), 0x01);   // PGM 12..19 byte
+    EXPECT_EQ(f.data(link::TXComandoReadStatus()).at(30), 0x01); // PGM 12..19 byte
 
     f.panel.setTrouble(1, true);
     const QByteArray troubles = f.data(link::TXComandoReadStatusProblemas(65));
@@ -225,7 +225,7 @@ TEST(SimPanel, UnknownCodesGoUnanswered)
     PanelFixture f;
     f.login();
     EXPECT_TRUE(f.send(QByteArray("\x01\x7E", 2)).isEmpty());
-    EXPECT_TRUE(f.send(QByteArray("\x05\x12", 2)).isEmpty());   // length byte does not match
+    EXPECT_TRUE(f.send(QByteArray("\x05\x12", 2)).isEmpty()); // length byte does not match
     EXPECT_EQ(f.panel.receivedCodes().last(), 0x12);
 }
 

@@ -30,7 +30,10 @@ inline QByteArray ok(const Result<QByteArray> &r)
 }
 
 // The data bytes of an answer event's block ([len][cmd][data][CRC]).
-inline QByteArray answerData(const link::FrameEvent &event) { return event.block.mid(2, event.block.size() - 4); }
+inline QByteArray answerData(const link::FrameEvent &event)
+{
+    return event.block.mid(2, event.block.size() - 4);
+}
 
 // A TCP client speaking IP frames; optionally the cloud's AES layer.
 class IpClient {
@@ -66,8 +69,8 @@ public:
 
     std::optional<link::FrameEvent> next(int timeoutMs = kWaitMs)
     {
-        (void)QTest::qWaitFor(
-            [this] { return !events.empty() || socket.state() != QAbstractSocket::ConnectedState; }, timeoutMs);
+        (void)QTest::qWaitFor([this] { return !events.empty() || socket.state() != QAbstractSocket::ConnectedState; },
+                              timeoutMs);
         if (events.empty())
             return std::nullopt;
         link::FrameEvent event = std::move(events.front());
@@ -96,7 +99,7 @@ public:
     QTcpSocket socket;
     link::IpDecoder decoder;
     std::deque<link::FrameEvent> events;
-    QByteArray raw;   // every byte received, as received
+    QByteArray raw; // every byte received, as received
 
 private:
     void take(const QByteArray &bytes)
