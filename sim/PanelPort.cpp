@@ -64,20 +64,23 @@ void PanelPort::frameReceived(const QByteArray &block)
         return;
     }
     const bool serial = m_framing == AnswerFraming::Serial;
+    // The acknowledgement goes out at once, but behind any answer still held
+    // back: a panel works through its frames one at a time.
+    const qint64 now = m_clock.elapsed();
     if (serial && faults.negativeAck.hits(exchange)) {
-        m_writer(QByteArray(1, static_cast<char>(link::kSerialNack)));
+        queue(Outgoing{QByteArray(1, static_cast<char>(link::kSerialNack)), now, false, false});
         return;
     }
     if (serial)
-        m_writer(QByteArray(1, static_cast<char>(link::kSerialAck)));
+        queue(Outgoing{QByteArray(1, static_cast<char>(link::kSerialAck)), now, false, false});
 
     const PanelReply reply = panel.handle(m_session, exchange, block);
     if (!faults.dropAnswer.hits(exchange)) {
         for (const QByteArray &answer : reply.answers)
-            queue(Outgoing{frameAnswer(answer, exchange), m_clock.elapsed() + faults.latencyMs, false, false});
+            queue(Outgoing{frameAnswer(answer, exchange), now + faults.latencyMs, false, false});
     }
     if (reply.endCall)
-        queue(Outgoing{{}, m_clock.elapsed() + faults.latencyMs, true, reply.callBack});
+        queue(Outgoing{{}, now + faults.latencyMs, true, reply.callBack});
 }
 
 void PanelPort::badFrameReceived(const QByteArray &frame)
@@ -86,7 +89,7 @@ void PanelPort::badFrameReceived(const QByteArray &frame)
         return;
     m_panel->noteRejectedFrame(frame);
     if (m_framing == AnswerFraming::Serial)
-        m_writer(QByteArray(1, static_cast<char>(link::kSerialNack)));
+        queue(Outgoing{QByteArray(1, static_cast<char>(link::kSerialNack)), m_clock.elapsed(), false, false});
 }
 
 void PanelPort::detach()
