@@ -231,6 +231,21 @@ TEST_P(SerialOnlyFault, NegativeAcknowledgeRefusesTheCommand)
     EXPECT_EQ(sim.panel()->memory().read(0x0300, 4), kData);
 }
 
+// Regression: with latency on, the acknowledgement of a second frame went out
+// before the held-back answer to the first.
+TEST_P(SerialOnlyFault, AcknowledgementsWaitBehindHeldBackAnswers)
+{
+    Faults f;
+    f.latencyMs = 60;
+    start(f);
+    serial.clearText();
+    sendOnly(link::TXComandoRefresh());
+    sendOnly(link::TXComandoReadStatus());
+    const QByteArray refresh = ok(link::encodeSerialFrame(QByteArray("\x01\x90", 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serial.received.size() > 2 + refresh.size() + 5; }, kWaitMs));
+    EXPECT_EQ(serial.received.left(2 + refresh.size()), '\x06' + refresh + '\x06');
+}
+
 INSTANTIATE_TEST_SUITE_P(Serial, SerialOnlyFault, ::testing::Values(Kind::Serial));
 
 TEST(FaultTrigger, ParsesItsThreeForms)
