@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -130,6 +131,10 @@ void prepareEmbeddedEngine()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The engine's own threads (cache writer, garbage collector, the
+        // shutdown of a database just closed) would otherwise still run while
+        // the process exits; they are stopped while everything else is alive.
+        std::atexit([] { fb_shutdown(5000, fb_shutrsn_exit_called); });
         if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
             return;
         const QByteArray standard = "/tmp/firebird";
