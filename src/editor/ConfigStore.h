@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/EditorRecord.h"
+#include "shell/Result.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+
+// Stored configurations (CONFIGQEL) and their comments (CONFIGCMT). A store
+// always adds a row: stored images are never overwritten, and the newest row
+// of a client is its current configuration.
+namespace qel::editor {
+
+// The newest CFG_CODIGO of a client; 0 when the client has none.
+Result<qint64> newestConfiguration(const QSqlDatabase &db, qint64 clientCode);
+// The image of one stored configuration, cut or zero-padded to `imageSize`
+// bytes. An error when the row does not exist.
+Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode,
+                                           int imageSize = kConfigImageSize);
+
+// Inserts a configuration row and returns its CFG_CODIGO. Runs in the caller's
+// transaction when there is one.
+Result<qint64> insertConfiguration(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode,
+                                   const ConfigImage &image);
+
+// The comment row (CMT_CODIGO) of a configuration, if any.
+Result<std::optional<qint64>> commentOf(const QSqlDatabase &db, qint64 configCode);
+// The comment lines of a configuration; empty when it has none.
+Result<QStringList> readComment(const QSqlDatabase &db, qint64 configCode);
+// Updates the comment row of the configuration, or inserts one when it has
+// none or `newConfiguration` says the row was just added.
+Status writeComment(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, qint64 configCode,
+                    bool newConfiguration, const QStringList &lines);
+
+// The stored comment text: every line followed by CR LF, in code page 1252.
+QByteArray commentBlob(const QStringList &lines);
+QStringList commentLines(const QByteArray &blob);
+
+} // namespace qel::editor
