@@ -1,0 +1,64 @@
+#include "operators/OperatorSession.h"
+
+#include "db/Sql.h"
+#include "shell/CredentialCipher.h"
+#include "shell/Language.h"
+
+#include <QSqlRecord>
+
+namespace qel {
+
+bool PossuiAutorizacao(const OperadorLogado &operador, int bound)
+{
+    return operador.loggedIn() && operador.perfil >= 1 && operador.perfil <= bound;
+}
+
+Autorizacao verificaAutorizacao(const OperadorLogado &operador, int bound)
+{
+    if (!operador.loggedIn())
+        return Autorizacao::SemOperador;
+    return PossuiAutorizacao(operador, bound) ? Autorizacao::Permitida : Autorizacao::Recusada;
+}
+
+QString semAutorizacaoText() { return Translate("Usuário não possui autorização de acesso à esta função"); }
+
+Result<std::optional<OperadorLogado>> ConfirmaLoginSenha(const QSqlDatabase &db, const QString &login,
+                                                         const QString &password)
+{
+    // Two empty fields would otherwise match an operator stored without a
+    // password, and a command line without SENHA= would log in.
+    if (password.isEmpty() || login.isEmpty())
+        return std::optional<OperadorLogado>();
+    db::Transaction tx(db);
+    if (!tx.started())
+        return tx.started().error();
+
+    std::optional<OperadorLogado> found;
+    if (login.toUpper() == QLatin1String("ADMIN")) {
+        auto row = db::Query(db, QStringLiteral("SELECT USU_CODIGO, USU_NOME, USU_PERFIL, USU_LOGIN, USU_SENHA "
+                                                "FROM USUARIO WHERE USU_CODIGO = 1"))
+                       .firstRow();
+        if (!row)
+            return row.error();
+        // The administrator's password is compared without regard to case,
+        // which needs its clear text; it lives only in this scope.
+        if (row->has_value() && (*row)->value(3).toString().toUpper() == QLatin1String("ADMIN")
+            && DecryptCredential((*row)->value(4).toString()).toUpper() == password.toUpper())
+            found = OperadorLogado{(*row)->value(1).toString(), (*row)->value(0).toInt(), (*row)->value(2).toInt()};
+    } else {
+        auto row = db::Query(db, QStringLiteral("SELECT USU_CODIGO, USU_NOME, USU_PERFIL FROM USUARIO "
+                                                "WHERE USU_LOGIN = ? AND USU_SENHA = ?"))
+                       .bind(login)
+                       .bind(EncryptCredential(password))
+                       .firstRow();
+        if (!row)
+            return row.error();
+        if (row->has_value())
+            found = OperadorLogado{(*row)->value(1).toString(), (*row)->value(0).toInt(), (*row)->value(2).toInt()};
+    }
+    if (Status committed = tx.commit(); !committed)
+        return committed.error();
+    return found;
+}
+
+} // namespace qel
