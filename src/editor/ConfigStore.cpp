@@ -4,6 +4,7 @@
 #include "shell/Cp1252.h"
 
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -120,7 +121,7 @@ QByteArray commentBlob(const QStringList &lines)
 {
     QByteArray blob;
     for (const QString &line : lines)
-        blob += toCp1252(line) + "\r\n";
+        blob += line.toUtf8() + "\r\n";
     return blob;
 }
 
@@ -128,7 +129,12 @@ QStringList commentLines(const QByteArray &blob)
 {
     if (blob.isEmpty())
         return {};
-    QString text = fromCp1252(blob);
+    // The database's character set is UTF-8; a comment that is not valid
+    // UTF-8 came from an older 8-bit database and is read as code page 1252.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(blob);
+    if (utf8.hasError())
+        text = fromCp1252(blob);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

@@ -35,7 +35,8 @@ Result<QStringList> readComment(const QSqlDatabase &db, qint64 configCode);
 Status writeComment(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, qint64 configCode,
                     bool newConfiguration, const QStringList &lines);
 
-// The stored comment text: every line followed by CR LF, in code page 1252.
+// The stored comment text: every line followed by CR LF, in the database's
+// character set (UTF-8).
 QByteArray commentBlob(const QStringList &lines);
 QStringList commentLines(const QByteArray &blob);
 
