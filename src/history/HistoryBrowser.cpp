@@ -68,48 +68,47 @@ HistoryFilter HistoryBrowser::currentFilter(const QString &clientField) const
 Status HistoryBrowser::CarregaItens(const QString &clientField)
 {
     m_lastFilter = currentFilter(clientField);
-    auto entries = loadHistory(m_db, m_lastFilter);
-    if (!entries) {
-        m_model.clear();
-        return entries.error();
-    }
     auto names = HistoryNameBook::load(m_db);
     if (!names) {
         m_model.clear();
         return names.error();
     }
-    m_model.setEntries(std::move(*entries), std::move(*names));
-    return {};
+    const Status loaded = m_model.setQuery(m_db, m_lastFilter, std::move(*names));
+    if (!loaded)
+        m_model.clear();
+    return loaded;
 }
 
-QStringList HistoryBrowser::columnFilterChoices(int column) const
+Result<QStringList> HistoryBrowser::columnFilterChoices(int column) const
 {
-    QStringList values;
+    Result<QStringList> values = QStringList();
     switch (column) {
     case ColResponsavel:
         if (m_lastFilter.operatorCode)
-            return {};
+            return QStringList();
         values = m_model.distinctValues(column);
         break;
     case ColClienteUsuario:
         if (m_lastFilter.client)
-            return {};
+            return QStringList();
         values = m_model.distinctValues(column);
         break;
     case ColOcorrencia:
         if (m_lastFilter.action)
-            return {};
+            return QStringList();
         values = m_actionNames.mid(1);
         break;
     default:
-        return {};
+        return QStringList();
     }
-    return QStringList{todosText()} + values;
+    if (!values)
+        return values.error();
+    return QStringList{todosText()} + *values;
 }
 
-void HistoryBrowser::applyColumnFilter(int column, const QString &choice)
+Status HistoryBrowser::applyColumnFilter(int column, const QString &choice)
 {
-    m_model.setColumnFilter(column, choice == todosText() ? QString() : choice);
+    return m_model.setColumnFilter(column, choice == todosText() ? QString() : choice);
 }
 
 } // namespace qel

@@ -48,13 +48,13 @@ public:
 
     // The choices of a column's drop-down filter, "[Todos]" first; empty when
     // the column offers none (a column already narrowed by a filter above).
-    QStringList columnFilterChoices(int column) const;
+    Result<QStringList> columnFilterChoices(int column) const;
     // Picks one of them; "[Todos]" shows every row again.
-    void applyColumnFilter(int column, const QString &choice);
+    Status applyColumnFilter(int column, const QString &choice);
 
     HistoryTableModel &model() { return m_model; }
     const HistoryTableModel &model() const { return m_model; }
-    bool canExport() const { return m_model.entryCount() > 0; }
+    bool canExport() const { return m_model.loadedCount() > 0; }
 
 private:
     QSqlDatabase m_db;

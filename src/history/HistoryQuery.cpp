@@ -4,6 +4,7 @@
 #include "shell/NameTables.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -21,33 +22,94 @@ QList<int> filterableActions()
     return actions;
 }
 
-Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const HistoryFilter &filter)
+namespace {
+
+// The time as milliseconds after 1970-01-01 00:00:00 on the server's clock.
+// Read this way, no QDateTime is built per row (its time-zone look-up would
+// cost more than the rest of the row), and the list's order and its pages
+// use the very value that is shown.
+const QString kTimeMs = QStringLiteral("DATEDIFF(MILLISECOND, TIMESTAMP '1970-01-01 00:00:00', HST_DATARG)");
+
+// The statements of a list are made of fixed text and "?" only.
+struct Condition {
+    QString sql;
+    QVariantList values;
+
+    void add(const QString &text, const QVariantList &more = {})
+    {
+        sql += text;
+        values += more;
+    }
+    // " AND column IN (?, ...)", nothing matching for an empty list.
+    void addIn(const QString &column, const QList<int> &codes)
+    {
+        sql += QStringLiteral(" AND ") + inList(column, codes);
+        for (int code : codes)
+            values << code;
+    }
+    static QString inList(const QString &column, const QList<int> &codes)
+    {
+        if (codes.isEmpty())
+            return QStringLiteral("1 = 0");
+        QStringList marks;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            marks << QStringLiteral("?");
+        return column + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+};
+
+const QString kClientRegister = QStringLiteral("(HST_EVENTO >= 16 AND HST_EVENTO <= 18)");
+const QString kOperatorRegister = QStringLiteral("(HST_EVENTO >= 32 AND HST_EVENTO <= 34)");
+
+Condition whereOf(const HistoryFilter &filter, bool withColumnFilters)
 {
     // The end is the start of the following day, so that an entry written in
     // the last second of the end day (its time carries milliseconds) is kept.
-    QString sql = QStringLiteral("SELECT HST_CODIGO, HST_DATARG, QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, "
-                                 "HST_CODITEM FROM HISTORICO WHERE HST_DATARG >= ? AND HST_DATARG < ?");
-    QVariantList values{QDateTime(filter.from, QTime(0, 0)), QDateTime(filter.to.addDays(1), QTime(0, 0))};
+    Condition c;
+    c.add(QStringLiteral(" WHERE HST_DATARG >= ? AND HST_DATARG < ?"),
+          {QDateTime(filter.from, QTime(0, 0)), QDateTime(filter.to.addDays(1), QTime(0, 0))});
     if (filter.client) {
-        sql += QStringLiteral(" AND (QELCLIENTE_QELCODIGO = ? OR (HST_CODITEM = ? AND HST_EVENTO >= 16 AND "
-                              "HST_EVENTO <= 18))");
-        values << *filter.client << *filter.client;
+        c.add(QStringLiteral(" AND (QELCLIENTE_QELCODIGO = ? OR (HST_CODITEM = ? AND ") + kClientRegister
+                  + QStringLiteral("))"),
+              {*filter.client, *filter.client});
     }
     if (filter.operatorCode) {
-        sql += QStringLiteral(" AND (USUARIO_USUCODIGO = ? OR (HST_CODITEM = ? AND HST_EVENTO >= 32 AND "
-                              "HST_EVENTO <= 34))");
-        values << *filter.operatorCode << *filter.operatorCode;
+        c.add(QStringLiteral(" AND (USUARIO_USUCODIGO = ? OR (HST_CODITEM = ? AND ") + kOperatorRegister
+                  + QStringLiteral("))"),
+              {*filter.operatorCode, *filter.operatorCode});
     }
-    if (filter.action) {
-        sql += QStringLiteral(" AND HST_EVENTO = ?");
-        values << *filter.action;
+    if (filter.action)
+        c.add(QStringLiteral(" AND HST_EVENTO = ?"), {*filter.action});
+    if (!withColumnFilters)
+        return c;
+    if (filter.responsaveis)
+        c.addIn(QStringLiteral("USUARIO_USUCODIGO"), *filter.responsaveis);
+    if (filter.acoes)
+        c.addIn(QStringLiteral("HST_EVENTO"), *filter.acoes);
+    if (filter.clientesSujeito || filter.operadoresSujeito) {
+        const QList<int> clients = filter.clientesSujeito.value_or(QList<int>());
+        const QList<int> operators = filter.operadoresSujeito.value_or(QList<int>());
+        c.add(QStringLiteral(" AND ((") + kClientRegister + QStringLiteral(" AND ")
+              + Condition::inList(QStringLiteral("HST_CODITEM"), clients) + QStringLiteral(") OR (") + kOperatorRegister
+              + QStringLiteral(" AND ") + Condition::inList(QStringLiteral("HST_CODITEM"), operators)
+              + QStringLiteral(") OR (NOT ") + kClientRegister + QStringLiteral(" AND NOT ") + kOperatorRegister
+              + QStringLiteral(" AND ") + Condition::inList(QStringLiteral("QELCLIENTE_QELCODIGO"), clients)
+              + QStringLiteral("))"));
+        for (const QList<int> *codes : {&clients, &operators, &clients}) {
+            for (int code : *codes)
+                c.values << code;
+        }
     }
-    sql += QStringLiteral(" ORDER BY HST_DATARG, HST_CODIGO DESC");
+    return c;
+}
 
+// Reads straight from the cursor: a list of records per row would cost more
+// than the rows themselves on a long history.
+template <typename Row>
+Status readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Row &&row)
+{
     if (!db.isOpen())
         return makeError(QStringLiteral("The database connection is closed"));
-    // Read straight from the cursor: a list of records per row would cost
-    // more than the rows themselves on a long history.
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -56,14 +118,64 @@ Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const Hist
         query.addBindValue(value);
     if (!query.exec())
         return makeError(query.lastError().text().trimmed());
-    std::vector<HistoryEntry> entries;
-    while (query.next()) {
-        entries.push_back(HistoryEntry{query.value(0).toInt(), query.value(1).toDateTime(), query.value(2).toInt(),
-                                       query.value(3).toInt(), query.value(4).toInt(), query.value(5).toInt()});
-    }
+    while (query.next())
+        row(query);
     if (query.lastError().isValid())
         return makeError(query.lastError().text().trimmed());
+    return {};
+}
+
+} // namespace
+
+Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const HistoryFilter &filter, int limit,
+                                              const std::optional<HistoryPageStart> &start)
+{
+    Condition c = whereOf(filter, true);
+    if (start) {
+        c.add(QStringLiteral(" AND (") + kTimeMs + QStringLiteral(" > ? OR (") + kTimeMs
+                  + QStringLiteral(" = ? AND HST_CODIGO < ?))"),
+              {start->afterMs, start->afterMs, start->afterCodigo});
+    }
+    const QString first = limit > 0 ? QStringLiteral("FIRST %1 ").arg(limit) : QString();
+    const QString sql = QStringLiteral("SELECT ") + first + QStringLiteral("HST_CODIGO, ") + kTimeMs
+                        + QStringLiteral(", QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM "
+                                         "FROM HISTORICO")
+                        + c.sql + QStringLiteral(" ORDER BY 2, HST_CODIGO DESC");
+    std::vector<HistoryEntry> entries;
+    if (limit > 0)
+        entries.reserve(limit);
+    const Status read = readRows(db, sql, c.values, [&entries](const QSqlQuery &q) {
+        entries.push_back(HistoryEntry{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toInt(),
+                                       q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()});
+    });
+    if (!read)
+        return read.error();
     return entries;
+}
+
+Result<HistoryCodes> distinctHistoryCodes(const QSqlDatabase &db, const HistoryFilter &filter)
+{
+    const Condition c = whereOf(filter, false);
+    // One row per distinct (operator, action, subject): a handful even on a
+    // long history.
+    const QString sql = QStringLiteral("SELECT DISTINCT USUARIO_USUCODIGO, HST_EVENTO, CASE WHEN ") + kClientRegister
+                        + QStringLiteral(" OR ") + kOperatorRegister
+                        + QStringLiteral(" THEN HST_CODITEM ELSE QELCLIENTE_QELCODIGO END FROM HISTORICO") + c.sql;
+    QSet<int> operators, actions, clients, subjects;
+    const Status read = readRows(db, sql, c.values, [&](const QSqlQuery &q) {
+        operators.insert(q.value(0).toInt());
+        const int action = q.value(1).toInt();
+        actions.insert(action);
+        (action >= 32 && action <= 34 ? subjects : clients).insert(q.value(2).toInt());
+    });
+    if (!read)
+        return read.error();
+    auto sorted = [](const QSet<int> &set) {
+        QList<int> list(set.begin(), set.end());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    return HistoryCodes{sorted(operators), sorted(actions), sorted(clients), sorted(subjects)};
 }
 
 QStringList historyHeaders()
@@ -87,7 +199,7 @@ QString historyCell(const HistoryEntry &entry, int column, const HistoryNameBook
     case ColCod:
         return QString::number(entry.codigo);
     case ColData:
-        return entry.data.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return entry.time().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case ColResponsavel:
         return names.operatorName(entry.operador);
     case ColOcorrencia:

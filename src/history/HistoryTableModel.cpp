@@ -1,68 +1,178 @@
 #include "history/HistoryTableModel.h"
 
-#include <QSet>
+#include "shell/NameTables.h"
 
 #include <algorithm>
 
 namespace qel {
+namespace {
+
+QStringList sortedNames(QStringList names)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
+} // namespace
 
 HistoryTableModel::HistoryTableModel(QObject *parent) : QAbstractTableModel(parent), m_headers(historyHeaders()) {}
 
-void HistoryTableModel::setEntries(std::vector<HistoryEntry> entries, HistoryNameBook names)
+Status HistoryTableModel::setQuery(const QSqlDatabase &db, const HistoryFilter &filter, HistoryNameBook names)
 {
-    beginResetModel();
-    m_entries = std::move(entries);
+    m_db = db;
+    m_base = filter;
     m_names = std::move(names);
     m_filters = {};
-    refilter();
+    return reload();
+}
+
+void HistoryTableModel::clear()
+{
+    beginResetModel();
+    m_db = QSqlDatabase();
+    m_entries.clear();
+    m_complete = true;
+    m_filters = {};
+    m_names = HistoryNameBook();
     endResetModel();
 }
 
-void HistoryTableModel::clear() { setEntries({}, HistoryNameBook()); }
-
-void HistoryTableModel::refilter()
+Status HistoryTableModel::reload()
 {
-    m_visible.clear();
-    m_visible.reserve(m_entries.size());
-    const bool anyFilter = std::any_of(m_filters.begin(), m_filters.end(), [](const QString &f) { return !f.isEmpty(); });
-    for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
-        bool shown = true;
-        for (int column = 0; anyFilter && shown && column < HistoryColumnCount; ++column) {
-            if (!m_filters[column].isEmpty())
-                shown = historyCell(m_entries[i], column, m_names) == m_filters[column];
+    beginResetModel();
+    m_entries.clear();
+    m_complete = false;
+    m_filter = m_base;
+    Status status;
+    if (!m_filters[ColResponsavel].isEmpty() || !m_filters[ColOcorrencia].isEmpty()
+        || !m_filters[ColClienteUsuario].isEmpty()) {
+        // A chosen name stands for every code found with that name.
+        auto codes = distinctHistoryCodes(m_db, m_base);
+        if (!codes) {
+            status = codes.error();
+        } else {
+            auto matching = [this](int column, const QList<int> &found, bool operatorSubject) {
+                QList<int> chosen;
+                for (int code : found) {
+                    if (nameOf(column, code, operatorSubject) == m_filters[column])
+                        chosen << code;
+                }
+                return chosen;
+            };
+            if (!m_filters[ColResponsavel].isEmpty())
+                m_filter.responsaveis = matching(ColResponsavel, codes->operadores, false);
+            if (!m_filters[ColOcorrencia].isEmpty())
+                m_filter.acoes = matching(ColOcorrencia, codes->acoes, false);
+            if (!m_filters[ColClienteUsuario].isEmpty()) {
+                m_filter.clientesSujeito = matching(ColClienteUsuario, codes->clientesSujeito, false);
+                m_filter.operadoresSujeito = matching(ColClienteUsuario, codes->operadoresSujeito, true);
+            }
         }
-        if (shown)
-            m_visible.push_back(i);
     }
-    m_fetched = std::min(kBatch, filteredCount());
+    if (status) {
+        auto page = nextPage(kBatch);
+        if (page) {
+            m_entries = std::move(*page);
+            m_complete = loadedCount() < kBatch;
+        } else {
+            status = page.error();
+        }
+    }
+    if (!status)
+        m_complete = true;
+    endResetModel();
+    m_lastError = status;
+    return status;
 }
 
-QString HistoryTableModel::cellText(int filteredRow, int column) const
+Result<std::vector<HistoryEntry>> HistoryTableModel::nextPage(int size) const
 {
-    if (filteredRow < 0 || filteredRow >= filteredCount())
+    std::optional<HistoryPageStart> start;
+    if (!m_entries.empty())
+        start = HistoryPageStart{m_entries.back().dataMs, m_entries.back().codigo};
+    return loadHistory(m_db, m_filter, size, start);
+}
+
+Status HistoryTableModel::appendPage(int size)
+{
+    auto page = nextPage(size);
+    if (!page) {
+        m_complete = true;
+        return m_lastError = page.error();
+    }
+    m_complete = size == 0 || static_cast<int>(page->size()) < size;
+    if (!page->empty()) {
+        const int first = loadedCount();
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(page->size()) - 1);
+        m_entries.insert(m_entries.end(), page->begin(), page->end());
+        endInsertRows();
+    }
+    return {};
+}
+
+Status HistoryTableModel::loadAll()
+{
+    if (m_complete)
         return {};
-    return historyCell(entry(filteredRow), column, m_names);
+    return appendPage(0);
 }
 
-QStringList HistoryTableModel::distinctValues(int column) const
+QString HistoryTableModel::nameOf(int column, int code, bool operatorSubject) const
 {
-    QSet<QString> seen;
-    for (const HistoryEntry &e : m_entries)
-        seen.insert(historyCell(e, column, m_names));
-    QStringList values(seen.begin(), seen.end());
-    std::sort(values.begin(), values.end(),
-              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-    return values;
+    switch (column) {
+    case ColResponsavel:
+        return m_names.operatorName(code);
+    case ColOcorrencia:
+        return HistoryActionName(code);
+    case ColClienteUsuario:
+        return operatorSubject ? m_names.operatorName(code) : m_names.clientName(code);
+    default:
+        return {};
+    }
 }
 
-void HistoryTableModel::setColumnFilter(int column, const QString &value)
+QString HistoryTableModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= loadedCount())
+        return {};
+    return historyCell(m_entries[row], column, m_names);
+}
+
+Result<QStringList> HistoryTableModel::distinctValues(int column) const
+{
+    auto codes = distinctHistoryCodes(m_db, m_base);
+    if (!codes)
+        return codes.error();
+    QStringList names;
+    switch (column) {
+    case ColResponsavel:
+        for (int code : codes->operadores)
+            names << nameOf(column, code);
+        break;
+    case ColOcorrencia:
+        for (int code : codes->acoes)
+            names << nameOf(column, code);
+        break;
+    case ColClienteUsuario:
+        for (int code : codes->clientesSujeito)
+            names << nameOf(column, code, false);
+        for (int code : codes->operadoresSujeito)
+            names << nameOf(column, code, true);
+        break;
+    default:
+        break;
+    }
+    return sortedNames(names);
+}
+
+Status HistoryTableModel::setColumnFilter(int column, const QString &value)
 {
     if (column < 0 || column >= HistoryColumnCount || m_filters[column] == value)
-        return;
-    beginResetModel();
+        return {};
     m_filters[column] = value;
-    refilter();
-    endResetModel();
+    return reload();
 }
 
 QString HistoryTableModel::columnFilter(int column) const
@@ -70,28 +180,20 @@ QString HistoryTableModel::columnFilter(int column) const
     return column >= 0 && column < HistoryColumnCount ? m_filters[column] : QString();
 }
 
-void HistoryTableModel::fetchUpTo(int filteredRow)
+Result<TextTable> HistoryTableModel::textTable()
 {
-    const int wanted = std::min(filteredRow + 1, filteredCount());
-    if (wanted <= m_fetched)
-        return;
-    beginInsertRows(QModelIndex(), m_fetched, wanted - 1);
-    m_fetched = wanted;
-    endInsertRows();
+    if (Status all = loadAll(); !all)
+        return all.error();
+    return TextTable{m_headers, loadedCount(), [this](int row, int column) { return cellText(row, column); }};
 }
 
-TextTable HistoryTableModel::textTable() const
-{
-    return TextTable{m_headers, filteredCount(), [this](int row, int column) { return cellText(row, column); }};
-}
-
-int HistoryTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_fetched; }
+int HistoryTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : loadedCount(); }
 
 int HistoryTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : HistoryColumnCount; }
 
 QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_fetched)
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= loadedCount())
         return {};
     return cellText(index.row(), index.column());
 }
@@ -104,15 +206,12 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     return m_filters[section].isEmpty() ? m_headers[section] : m_headers[section] + QStringLiteral(" *");
 }
 
-bool HistoryTableModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_fetched < filteredCount();
-}
+bool HistoryTableModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_complete; }
 
 void HistoryTableModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid())
-        fetchUpTo(std::min(m_fetched + kBatch, filteredCount()) - 1);
+    if (!parent.isValid() && !m_complete)
+        (void)appendPage(std::max(kBatch, loadedCount()));
 }
 
 } // namespace qel

@@ -5,6 +5,7 @@
 #include "history/TableExport.h"
 
 #include <QAbstractTableModel>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <array>
@@ -12,10 +13,11 @@
 
 namespace qel {
 
-// The history list: the entries of one query, narrowed by the drop-down
-// filters of three columns. Entries are held as numbers and turned into text
-// only when a cell is shown, and the view is handed the rows in batches as it
-// scrolls, so a long history opens at once.
+// The history list. It reads the entries of its filter a page at a time as
+// the view scrolls (each page twice the one before, from kBatch), so a long
+// history shows at once; the search and the exports read the rest when they
+// need it. Entries are held as numbers and turned into text only when a cell
+// is shown. The drop-down filters of three columns narrow the query itself.
 class HistoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,25 +25,26 @@ public:
 
     explicit HistoryTableModel(QObject *parent = nullptr);
 
-    void setEntries(std::vector<HistoryEntry> entries, HistoryNameBook names);
+    // Runs `filter` and reads its first page; the column filters are reset.
+    Status setQuery(const QSqlDatabase &db, const HistoryFilter &filter, HistoryNameBook names);
     void clear();
 
-    // All entries of the query, and those the column filters let through.
-    int entryCount() const { return static_cast<int>(m_entries.size()); }
-    int filteredCount() const { return static_cast<int>(m_visible.size()); }
-    QString cellText(int filteredRow, int column) const;
-    const HistoryEntry &entry(int filteredRow) const { return m_entries[m_visible[filteredRow]]; }
+    // The rows read so far, and whether the query has more.
+    int loadedCount() const { return static_cast<int>(m_entries.size()); }
+    bool complete() const { return m_complete; }
+    Status loadAll();
+    QString cellText(int row, int column) const;
+    const HistoryEntry &entry(int row) const { return m_entries[row]; }
 
-    // The distinct texts of a column over all entries, sorted.
-    QStringList distinctValues(int column) const;
+    // The names a column's drop-down offers: those of the codes found by the
+    // query (column filters aside), distinct and sorted.
+    Result<QStringList> distinctValues(int column) const;
     // A column's filter: empty shows every row ("[Todos]").
-    void setColumnFilter(int column, const QString &value);
+    Status setColumnFilter(int column, const QString &value);
     QString columnFilter(int column) const;
-    // Makes sure the view has been handed `filteredRow` (for the find dialog).
-    void fetchUpTo(int filteredRow);
 
-    // The rows the filters let through, for the exports.
-    TextTable textTable() const;
+    // Every row of the query, for the exports (reads the rest first).
+    Result<TextTable> textTable();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -50,15 +53,25 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
-private:
-    void refilter();
+    // The error of the last page read while scrolling, if any.
+    const Status &lastError() const { return m_lastError; }
 
-    std::vector<HistoryEntry> m_entries;
+private:
+    Status reload();
+    // The next `size` entries after those read (all of them for 0).
+    Result<std::vector<HistoryEntry>> nextPage(int size) const;
+    Status appendPage(int size);
+    QString nameOf(int column, int code, bool operatorSubject = false) const;
+
+    QSqlDatabase m_db;
+    HistoryFilter m_base;
+    HistoryFilter m_filter;
     HistoryNameBook m_names;
-    std::vector<int> m_visible;
-    int m_fetched = 0;
+    std::vector<HistoryEntry> m_entries;
+    bool m_complete = true;
     std::array<QString, HistoryColumnCount> m_filters;
     QStringList m_headers;
+    Status m_lastError;
 };
 
 } // namespace qel

@@ -61,4 +61,20 @@ Result<std::optional<OperadorLogado>> ConfirmaLoginSenha(const QSqlDatabase &db,
     return found;
 }
 
+VerificacaoUsuario VerificaUsuario(const QSqlDatabase &db, const QString &login, const QString &password)
+{
+    const QString typedLogin = login.trimmed();
+    const QString typedPassword = password.trimmed();
+    if (typedLogin.isEmpty())
+        return {std::nullopt, Translate("Informe o nome do usuário"), VerificacaoUsuario::Login};
+    if (typedPassword.isEmpty())
+        return {std::nullopt, Translate("Informe a senha do usuário"), VerificacaoUsuario::Senha};
+    auto checked = ConfirmaLoginSenha(db, typedLogin, typedPassword);
+    if (!checked)
+        return {std::nullopt, checked.errorMessage(), VerificacaoUsuario::Senha};
+    if (!checked->has_value())
+        return {std::nullopt, Translate("Login inexistente ou senha incorreta"), VerificacaoUsuario::Senha};
+    return {*checked, QString(), VerificacaoUsuario::Nenhum};
+}
+
 } // namespace qel

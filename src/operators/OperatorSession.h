@@ -47,4 +47,15 @@ QString semAutorizacaoText();
 Result<std::optional<OperadorLogado>> ConfirmaLoginSenha(const QSqlDatabase &db, const QString &login,
                                                          const QString &password);
 
+// The login window's check of what was typed, in its order: login, then
+// password, then the database. On failure, the message to show (caption
+// "Erro") and the field to give the focus back to.
+struct VerificacaoUsuario {
+    enum Campo { Nenhum, Login, Senha };
+    std::optional<OperadorLogado> operador;
+    QString mensagem;
+    Campo campo = Nenhum;
+};
+VerificacaoUsuario VerificaUsuario(const QSqlDatabase &db, const QString &login, const QString &password);
+
 } // namespace qel

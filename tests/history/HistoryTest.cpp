@@ -36,7 +36,10 @@ protected:
 
     static HistoryFilter days(const QString &from, const QString &to)
     {
-        return HistoryFilter{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}, {}, {}};
+        HistoryFilter filter;
+        filter.from = QDate::fromString(from, Qt::ISODate);
+        filter.to = QDate::fromString(to, Qt::ISODate);
+        return filter;
     }
 };
 
@@ -124,7 +127,7 @@ TEST_F(History, ListShowsRemovedClientByItsKeptNameAndUnknownAsEmpty)
     ASSERT_TRUE(browser.CarregaFiltros(QDate(2024, 3, 10)));
     ASSERT_TRUE(browser.CarregaItens(QString()));
     const HistoryTableModel &model = browser.model();
-    ASSERT_EQ(model.filteredCount(), 5);
+    ASSERT_EQ(model.loadedCount(), 5);
     const QStringList expectedSubjects{"Loja Centro", "Loja Centro", "", "Loja Centro", "Loja Centro"};
     const QStringList expectedActions{"Inserção cliente", "Conexão cliente", "Desconexão cliente", "",
                                       "Remoção cliente"};
@@ -201,62 +204,73 @@ TEST_F(History, WindowFiltersAndColumnChoices)
     EXPECT_EQ(browser.operatorChoices(), (QStringList{"", "Administrador", "Ana"}));
     EXPECT_EQ(browser.actionChoices().size(), 31);
     EXPECT_EQ(browser.actionChoices().value(0), "");
-    EXPECT_EQ(browser.model().filteredCount(), 0);
+    EXPECT_EQ(browser.model().loadedCount(), 0);
     EXPECT_FALSE(browser.canExport());
 
     ASSERT_TRUE(browser.CarregaItens(QString()));
-    EXPECT_EQ(browser.model().filteredCount(), 3);
+    EXPECT_EQ(browser.model().loadedCount(), 3);
     EXPECT_TRUE(browser.canExport());
-    EXPECT_EQ(browser.columnFilterChoices(ColResponsavel), (QStringList{"[Todos]", "Administrador", "Ana"}));
-    EXPECT_EQ(browser.columnFilterChoices(ColOcorrencia).size(), 31);
-    EXPECT_TRUE(browser.columnFilterChoices(ColData).isEmpty());
+    EXPECT_EQ(browser.columnFilterChoices(ColResponsavel).valueOr({}), (QStringList{"[Todos]", "Administrador", "Ana"}));
+    EXPECT_EQ(browser.columnFilterChoices(ColOcorrencia).valueOr({}).size(), 31);
+    EXPECT_TRUE(browser.columnFilterChoices(ColData).valueOr({"x"}).isEmpty());
 
-    browser.applyColumnFilter(ColResponsavel, "Ana");
-    EXPECT_EQ(browser.model().filteredCount(), 2);
-    browser.applyColumnFilter(ColOcorrencia, "Logout");
-    EXPECT_EQ(browser.model().filteredCount(), 1);
-    browser.applyColumnFilter(ColResponsavel, "[Todos]");
-    browser.applyColumnFilter(ColOcorrencia, "[Todos]");
-    EXPECT_EQ(browser.model().filteredCount(), 3);
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, "Ana"));
+    EXPECT_EQ(browser.model().loadedCount(), 2);
+    ASSERT_TRUE(browser.applyColumnFilter(ColOcorrencia, "Logout"));
+    EXPECT_EQ(browser.model().loadedCount(), 1);
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, "[Todos]"));
+    ASSERT_TRUE(browser.applyColumnFilter(ColOcorrencia, "[Todos]"));
+    EXPECT_EQ(browser.model().loadedCount(), 3);
 
     // An operator chosen above: its column offers no drop-down.
     browser.setOperatorChoice(2);
     browser.setActionChoice(browser.actionChoices().indexOf("Logout"));
     ASSERT_TRUE(browser.CarregaItens(QString()));
-    EXPECT_EQ(browser.model().filteredCount(), 1);
-    EXPECT_TRUE(browser.columnFilterChoices(ColResponsavel).isEmpty());
-    EXPECT_TRUE(browser.columnFilterChoices(ColOcorrencia).isEmpty());
+    EXPECT_EQ(browser.model().loadedCount(), 1);
+    EXPECT_TRUE(browser.columnFilterChoices(ColResponsavel).valueOr({"x"}).isEmpty());
+    EXPECT_TRUE(browser.columnFilterChoices(ColOcorrencia).valueOr({"x"}).isEmpty());
 
     // A client chosen, then its field emptied: the filter is dropped.
     browser.setClient(77, "Nobody");
     ASSERT_TRUE(browser.CarregaItens("Nobody"));
-    EXPECT_EQ(browser.model().filteredCount(), 0);
+    EXPECT_EQ(browser.model().loadedCount(), 0);
     ASSERT_TRUE(browser.CarregaItens("   "));
-    EXPECT_EQ(browser.model().filteredCount(), 1);
+    EXPECT_EQ(browser.model().loadedCount(), 1);
 }
 
-TEST_F(History, ListIsHandedToTheViewInBatches)
+TEST_F(History, LongListIsReadAPageAtATimeInOrder)
 {
-    const QDateTime t = at("2024-03-10 08:00:00.000");
+    // 2500 entries a second apart; every fifth by operator 2 ("Ana").
+    addOperator("Ana", "analima", "1234", 3);
     ASSERT_TRUE(db::Query(db(), "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2500) DO BEGIN "
                                 "INSERT INTO HISTORICO VALUES (GEN_ID(GEN_HISTORICO_ID, 1), "
-                                "DATEADD(:I SECOND TO TIMESTAMP '2024-03-10 08:00:00'), 0, 1, 1, 0); I = I + 1; END END")
+                                "DATEADD(:I SECOND TO TIMESTAMP '2024-03-10 08:00:00'), 0, "
+                                "IIF(MOD(:I, 5) = 0, 2, 1), 1, 0); I = I + 1; END END")
                     .exec());
     HistoryBrowser browser(db());
     ASSERT_TRUE(browser.CarregaFiltros(QDate(2024, 3, 10)));
     ASSERT_TRUE(browser.CarregaItens(QString()));
     HistoryTableModel &model = browser.model();
-    EXPECT_EQ(model.filteredCount(), 2500);
     EXPECT_EQ(model.rowCount(), HistoryTableModel::kBatch);
     ASSERT_TRUE(model.canFetchMore(QModelIndex()));
     model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), 2 * HistoryTableModel::kBatch);
-    model.fetchUpTo(2499);
+    model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), 2500);
     EXPECT_FALSE(model.canFetchMore(QModelIndex()));
-    EXPECT_EQ(model.data(model.index(2499, ColData)).toString(), t.addSecs(2499).toString("dd/MM/yyyy HH:mm:ss"));
-    // The exports take every row, not only those handed to the view.
-    EXPECT_EQ(model.textTable().rowCount, 2500);
+    for (int row = 0; row < 2500; ++row)
+        ASSERT_EQ(model.entry(row).codigo, row + 1) << "pages overlap or leave a gap at row " << row;
+    EXPECT_EQ(model.data(model.index(2499, ColData)).toString(), "10/03/2024 08:41:39");
+
+    // A column filter narrows the query itself; the exports take every row,
+    // not only the first page.
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, "Ana"));
+    EXPECT_EQ(model.rowCount(), 500);
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, "[Todos]"));
+    EXPECT_EQ(model.rowCount(), HistoryTableModel::kBatch);
+    auto table = model.textTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount, 2500);
 }
 
 } // namespace

@@ -24,7 +24,9 @@ protected:
         browser.emplace(db());
         EXPECT_TRUE(browser->CarregaFiltros(QDate(2024, 3, 10)));
         EXPECT_TRUE(browser->CarregaItens(QString()));
-        return browser->model().textTable();
+        auto table = browser->model().textTable();
+        EXPECT_TRUE(table);
+        return table.valueOr(TextTable{});
     }
 
     void TearDown() override

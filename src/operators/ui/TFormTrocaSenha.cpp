@@ -1,0 +1,57 @@
+#include "operators/ui/TFormTrocaSenha.h"
+
+#include "operators/OperatorRegister.h"
+#include "operators/ui/TFormAcesso.h"
+#include "shell/Language.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qel {
+
+TFormTrocaSenha::TFormTrocaSenha(QWidget *parent) : QDialog(parent), m_prompter(Prompter::boxes())
+{
+    setWindowTitle(TranslateCaption("Troca de senha"));
+    m_new = newCredentialEdit(kOperatorPasswordLength, true, this);
+    m_confirm = newCredentialEdit(kOperatorPasswordLength, true, this);
+    auto *form = new QFormLayout;
+    form->addRow(TranslateCaption("Nova senha"), m_new);
+    form->addRow(TranslateCaption("Confirmação senha"), m_confirm);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(TranslateCaption("&Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(TranslateCaption("&Cancelar"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    connect(ok, &QPushButton::clicked, this, &TFormTrocaSenha::confirmar);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFormTrocaSenha::novaSenha() const { return m_new->text().trimmed(); }
+
+void TFormTrocaSenha::confirmar()
+{
+    if (m_new->text() != m_confirm->text())
+        return;
+    if (novaSenha().size() < kOperatorMinimumLength) {
+        m_prompter.show(this, captionErro(), Translate("Informe uma senha contendo pelo menos 4 caracteres para o usuário"));
+        m_new->setFocus();
+        m_new->selectAll();
+        return;
+    }
+    accept();
+}
+
+std::optional<QString> TFormTrocaSenha::ask(QWidget *parent)
+{
+    TFormTrocaSenha dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.novaSenha();
+}
+
+} // namespace qel
