@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/DbCommands.h"
+#include "cli/HistoryCommands.h"
+#include "cli/OperatorCommands.h"
 
 #include "shell/ModelCatalogue.h"
 
@@ -24,6 +26,9 @@ int runModels(const QStringList &args, Io &io)
 const CliCommand kCommands[] = {
     {"models", "list the panel models Qeltrix knows", "qelctl models", runModels},
     {"db", "create a new database", "qelctl db init [--path FILE] --admin-password PW", runDb},
+    {"history", "list the activity history (text, CSV or HTML)",
+     "qelctl history [--from DATE] [--to DATE] [--client CODE] [--csv|--html]", runHistory},
+    {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
 };
 
 } // namespace

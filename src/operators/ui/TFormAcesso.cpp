@@ -24,6 +24,19 @@ QLineEdit *newCredentialEdit(int maxLength, bool masked, QWidget *parent)
     return edit;
 }
 
+QPushButton *layOutFormWithOkCancel(QDialog *dialog, QLayout *fields)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(TranslateCaption("&Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(TranslateCaption("&Cancelar"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
+}
+
 TFormAcesso::TFormAcesso(QSqlDatabase db, QWidget *parent)
     : QDialog(parent), m_db(std::move(db)), m_prompter(Prompter::boxes()),
       m_newPassword([](QWidget *owner) { return TFormTrocaSenha::ask(owner); })

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -58,5 +59,9 @@ private:
 
 // A field for a login or password: no quotes can be typed.
 QLineEdit *newCredentialEdit(int maxLength, bool masked, QWidget *parent);
+
+// Lays out an edit dialog: its fields over "&Ok" (the default button,
+// returned for the caller to connect) and "&Cancelar" (rejects).
+QPushButton *layOutFormWithOkCancel(QDialog *dialog, QLayout *fields);
 
 } // namespace qel

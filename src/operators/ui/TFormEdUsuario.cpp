@@ -29,18 +29,11 @@ TFormEdUsuario::TFormEdUsuario(QSqlDatabase db, HistoryAuthor author, QWidget *p
     form->addRow(TranslateCaption("Login"), m_login);
     form->addRow(TranslateCaption("Senha"), m_password);
     form->addRow(TranslateCaption("Perfil"), m_level);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(TranslateCaption("&Ok"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(TranslateCaption("&Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    QPushButton *ok = layOutFormWithOkCancel(this, form);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (SalvaEdicao())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     LimpaTela();
 }
 

@@ -20,15 +20,8 @@ TFormTrocaSenha::TFormTrocaSenha(QWidget *parent) : QDialog(parent), m_prompter(
     auto *form = new QFormLayout;
     form->addRow(TranslateCaption("Nova senha"), m_new);
     form->addRow(TranslateCaption("Confirmação senha"), m_confirm);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(TranslateCaption("&Ok"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(TranslateCaption("&Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    QPushButton *ok = layOutFormWithOkCancel(this, form);
     connect(ok, &QPushButton::clicked, this, &TFormTrocaSenha::confirmar);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TFormTrocaSenha::novaSenha() const { return m_new->text().trimmed(); }
