@@ -29,6 +29,7 @@ TFormUsuarios::TFormUsuarios(QSqlDatabase db, HistoryAuthor author, QWidget *par
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setColumnWidth(0, 50);
     m_grid->setColumnWidth(1, 200);
     m_grid->setColumnWidth(2, 130);
