@@ -1,0 +1,275 @@
+// The session engine against the simulator over real sockets on 127.0.0.1
+// and pseudo-terminals: transfers byte for byte, and the panel's faults.
+#include "SessionTestSupport.h"
+
+#include "link/io/SerialTransport.h"
+#include "link/io/TcpTransport.h"
+#include "shell/ModelCatalogue.h"
+#include "sim/SimSerialPanel.h"
+#include "sim/SimTcpPanel.h"
+#include "sim/Simulator.h"
+#include "support/TempHome.h"
+
+namespace qel::link {
+namespace {
+
+using namespace qel::link::test;
+
+enum class Via { Tcp, Serial };
+
+class SimulatorSession : public ::testing::Test {
+protected:
+    void startSimulator(std::uint8_t model, std::uint8_t firmware = 0x30, const sim::Faults &faults = {},
+                        const QString &password = QStringLiteral("402615"))
+    {
+        sim::SimulatorOptions options;
+        options.panel.model = model;
+        options.panel.firmware = firmware;
+        options.panel.password = password;
+        options.seed = 11;
+        options.faults = faults;
+        options.tcpPort = 0;
+        options.serial = true;
+        const Status started = simulator.start(options);
+        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+    }
+
+    // Connects to the simulator and runs `op`; true when the session reported
+    // success.
+    void run(Via via, std::uint8_t model, std::uint8_t firmware, LinkOperation op, int page = 0,
+             qint64 maximumMs = 600000)
+    {
+        if (via == Via::Tcp)
+            transport = std::make_unique<TcpTransport>(QStringLiteral("127.0.0.1"), simulator.tcp()->port());
+        else
+            transport = std::make_unique<SerialTransport>(simulator.serial()->path(), 9600);
+        SessionSetup setup;
+        setup.kind = via == Via::Tcp ? ConnectionKind::Ethernet : ConnectionKind::SerialPort;
+        setup.model = model;
+        setup.firmware = firmware;
+        setup.password = QStringLiteral("402615");
+        setup.clientName = QStringLiteral("Sim");
+        setup.operation = op;
+        setup.page = page;
+        setup.maximumConnectionMs = maximumMs;
+        ASSERT_TRUE(session.configure(setup).ok());
+        session.IniciaConexao(*transport);
+    }
+    bool finished()
+    {
+        return waitFor([&] { return log.ended >= 0 || (!log.successes.isEmpty() && isTransfer()); }, 30000);
+    }
+    bool isTransfer() const { return session.setup().operation != LinkOperation::Connect; }
+    // Waits until the panel has received `n` commands.
+    bool received(int n)
+    {
+        return waitFor([&] { return simulator.panel()->received().size() >= n; });
+    }
+    void expectImageMatches(const QByteArray &image, const RangeList &ranges, std::uint32_t base = 0)
+    {
+        for (const AddressRange &r : ranges) {
+            const int length = r.length() + 0;
+            EXPECT_EQ(image.mid(r.first - base, length), simulator.panel()->memory().read(int(r.first), length))
+                << "range " << r.first << "-" << r.last;
+        }
+    }
+
+    qel::test::TempHome home;
+    sim::Simulator simulator;
+    ManualClock clock;
+    MemoryImages images;
+    std::unique_ptr<Transport> transport;
+    ConexaoSession session{clock, images};
+    SessionLog log = [this] {
+        SessionLog l;
+        l.watch(session);
+        return l;
+    }();
+};
+
+struct TransferCase {
+    const char *name;
+    Via via;
+    std::uint8_t model;
+    std::uint8_t firmware;
+    LinkOperation op;
+    int page;
+};
+void PrintTo(const TransferCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Transfer : public SimulatorSession, public ::testing::WithParamInterface<TransferCase> {};
+
+TEST_P(Transfer, MovesTheImageByteForByte)
+{
+    const TransferCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startSimulator(c.model, c.firmware));
+    const MemoryArea area = operationArea(c.op);
+    const std::uint32_t base = area == MemoryArea::Messages  ? messagesBase(c.model)
+                               : area == MemoryArea::Devices ? devicesBase(c.model)
+                                                             : 0;
+    const RangeList ranges = area == MemoryArea::Configuration && c.page != 0 ? pageRanges(c.page, c.model, c.firmware)
+                                                                              : memoryRanges(area, c.model, c.firmware);
+    if (isUpload(c.op)) {
+        // An image unlike the panel's memory, so that every written byte shows.
+        QByteArray &image = area == MemoryArea::Messages  ? images.messages
+                            : area == MemoryArea::Devices ? images.devices
+                                                          : images.configuration;
+        const int size = area == MemoryArea::Messages  ? messagesImageSize(c.model)
+                         : area == MemoryArea::Devices ? devicesImageSize(c.model)
+                                                       : configurationImageSize(c.model);
+        image = QByteArray(size, '\0');
+        for (int i = 0; i < size; ++i)
+            image[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+    }
+    run(c.via, c.model, c.firmware, c.op, c.page);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(log.successes, QList<LinkOperation>{c.op}) << session.failureText().toStdString();
+    const QByteArray &image = area == MemoryArea::Messages  ? images.messages
+                              : area == MemoryArea::Devices ? images.devices
+                                                            : images.configuration;
+    RangeList compared = ranges;
+    if (isUpload(c.op))
+        compared.erase(std::remove(compared.begin(), compared.end(), kReadOnlyRange), compared.end());
+    expectImageMatches(image, compared, base);
+    EXPECT_EQ(log.progress, isUpload(c.op) ? log.maximum : CalculaTotalBytes(ranges));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, Transfer,
+    ::testing::Values(
+        TransferCase{"Model24WholeDownloadTcp", Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration,
+                     0},
+        TransferCase{"Model52WholeDownloadSerial", Via::Serial, model::QELMezvin, 0x30,
+                     LinkOperation::DownloadConfiguration, 0},
+        TransferCase{"Model65WholeDownloadTcp", Via::Tcp, model::QELFosken, 0x50, LinkOperation::DownloadConfiguration,
+                     0},
+        TransferCase{"Model54Page4DownloadSerial", Via::Serial, model::QELDrumel, 0x27,
+                     LinkOperation::DownloadConfiguration, 4},
+        TransferCase{"Model37Page7DownloadTcp", Via::Tcp, model::QELNortak, 0x10, LinkOperation::DownloadConfiguration,
+                     7},
+        TransferCase{"Model24WholeUploadTcp", Via::Tcp, model::QELVeskal, 0x30, LinkOperation::UploadConfiguration, 0},
+        TransferCase{"Model52Page4UploadSerial", Via::Serial, model::QELMezvin, 0x30,
+                     LinkOperation::UploadConfiguration, 4},
+        TransferCase{"Model65WholeUploadSerial", Via::Serial, model::QELFosken, 0x51,
+                     LinkOperation::UploadConfiguration, 0},
+        TransferCase{"Model24EventsTcp", Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadEvents, 0},
+        TransferCase{"Model49MessagesDownloadTcp", Via::Tcp, model::QELKelmor, 0x30, LinkOperation::DownloadMessages,
+                     0},
+        TransferCase{"Model65MessagesUploadTcp", Via::Tcp, model::QELFosken, 0x50, LinkOperation::UploadMessages, 0},
+        TransferCase{"Model65DevicesDownloadSerial", Via::Serial, model::QELFosken, 0x50,
+                     LinkOperation::DownloadDevices, 0}),
+    [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SimulatorSession, WrongPasswordEndsTheSession)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, {}, QStringLiteral("123456")));
+    run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(log.ended, ConexaoSession::WrongPassword);
+    EXPECT_EQ(session.failureText(), QStringLiteral("Senha incorreta"));
+    EXPECT_TRUE(log.successes.isEmpty());
+}
+
+TEST_F(SimulatorSession, WrongModelEndsTheSessionOverSerial)
+{
+    sim::Faults faults;
+    faults.wrongModel = model::QELDrumel;
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELMezvin, 0x30, faults));
+    run(Via::Serial, model::QELMezvin, 0x30, LinkOperation::Connect);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(session.failureText(), QStringLiteral("Central conectada é diferente da central cadastrada"));
+    EXPECT_TRUE(log.successes.isEmpty());
+}
+
+TEST_F(SimulatorSession, NoAnswerIsSentThreeTimesThenGivenUp)
+{
+    sim::Faults faults;
+    faults.neverAnswer = sim::FaultTrigger::from(4); // the first read and everything after
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration);
+    ASSERT_TRUE(received(4));
+    clock.advance(20000);
+    ASSERT_TRUE(received(5));
+    clock.advance(20000);
+    ASSERT_TRUE(received(6));
+    clock.advance(20000);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(log.ended, ConexaoSession::NoAnswer);
+    EXPECT_EQ(session.failureText(), QStringLiteral("Não recebeu resposta"));
+    ASSERT_TRUE(received(7));
+    const QList<std::uint8_t> codes = simulator.panel()->receivedCodes();
+    EXPECT_EQ(codes.mid(3), (QList<std::uint8_t>{18, 18, 18, 21}));
+}
+
+TEST_F(SimulatorSession, BadCrcIsFollowedByAGoodResend)
+{
+    sim::Faults faults;
+    faults.badCrc = sim::FaultTrigger::at(5); // the second read's answer
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELMezvin, 0x30, faults));
+    run(Via::Serial, model::QELMezvin, 0x30, LinkOperation::DownloadConfiguration);
+    ASSERT_TRUE(received(5));
+    QTest::qWait(50);
+    EXPECT_TRUE(log.successes.isEmpty());
+    clock.advance(8000);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(log.successes, QList<LinkOperation>{LinkOperation::DownloadConfiguration});
+    expectImageMatches(images.configuration, memoryRanges(MemoryArea::Configuration, model::QELMezvin, 0x30));
+}
+
+TEST_F(SimulatorSession, ShortIpReadsAreResentNotStored)
+{
+    sim::Faults faults;
+    faults.shortRead = sim::FaultTrigger::at(4);
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration);
+    ASSERT_TRUE(received(4));
+    QTest::qWait(50);
+    EXPECT_EQ(log.progress, 0);
+    clock.advance(20000);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(log.successes, QList<LinkOperation>{LinkOperation::DownloadConfiguration});
+    expectImageMatches(images.configuration, memoryRanges(MemoryArea::Configuration, model::QELVeskal, 0x30));
+}
+
+TEST_F(SimulatorSession, DisconnectMidTransferReportsNoSuccessAndKeepsWhatArrived)
+{
+    sim::Faults faults;
+    faults.disconnect = sim::FaultTrigger::at(7); // the fourth read
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration);
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(log.successes.isEmpty());
+    EXPECT_EQ(session.failureText(), QStringLiteral("Desconectado"));
+    // 0-188, 189-239 and 256-375 arrived; 512-700 did not.
+    expectImageMatches(images.configuration, {{0, 239}, {256, 375}});
+    EXPECT_EQ(images.configuration.mid(512, 189), QByteArray(189, '\0'));
+}
+
+TEST_F(SimulatorSession, MaximumTimeWaitsForTheTransferToFinish)
+{
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELMezvin, 0x30));
+    QObject::connect(&session, &ConexaoSession::progressChanged, [&](qint64, qint64) { clock.advance(20000); });
+    run(Via::Tcp, model::QELMezvin, 0x30, LinkOperation::DownloadConfiguration, 0, 60000);
+    ASSERT_TRUE(waitFor([&] { return log.ended >= 0; }, 30000));
+    EXPECT_EQ(log.successes, QList<LinkOperation>{LinkOperation::DownloadConfiguration});
+    EXPECT_EQ(log.ended, ConexaoSession::MaximumTime);
+    expectImageMatches(images.configuration, memoryRanges(MemoryArea::Configuration, model::QELMezvin, 0x30));
+}
+
+TEST_F(SimulatorSession, ConnectionRefusedFails)
+{
+    TcpTransport closed(QStringLiteral("127.0.0.1"), 1);
+    SessionSetup setup;
+    setup.model = model::QELVeskal;
+    setup.password = QStringLiteral("402615");
+    ASSERT_TRUE(session.configure(setup).ok());
+    session.IniciaConexao(closed);
+    ASSERT_TRUE(waitFor([&] { return log.ended >= 0; }));
+    EXPECT_EQ(session.failureText(), QStringLiteral("Falha ao conectar"));
+}
+
+} // namespace
+} // namespace qel::link
