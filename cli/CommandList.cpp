@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/DbCommands.h"
 #include "cli/HistoryCommands.h"
+#include "cli/LinkCommands.h"
 #include "cli/OperatorCommands.h"
 
 #include "shell/ModelCatalogue.h"
@@ -28,6 +29,8 @@ const CliCommand kCommands[] = {
     {"db", "create a new database", "qelctl db init [--path FILE] --admin-password PW", runDb},
     {"history", "list the activity history (text, CSV or HTML)",
      "qelctl history [--from DATE] [--to DATE] [--client CODE] [--csv|--html]", runHistory},
+    {"download", "read a panel's memory into an image file", kDownloadUsage, runDownload},
+    {"upload", "write an image file into a panel's memory", kUploadUsage, runUpload},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
 };
 
