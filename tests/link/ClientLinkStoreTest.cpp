@@ -1,0 +1,68 @@
+// The link's database adapter against a real (embedded) Firebird database.
+#include "link/store/ClientLinkStore.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace qel::link {
+namespace {
+
+class ClientLinkStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString file = home.file("LINK.FDB");
+        const db::Login owner{QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+        ASSERT_TRUE(
+            db::createNewDatabase(file, owner, QStringLiteral("QEL05"), QStringLiteral("x"), db::ForcedWrites::Off)
+                .ok());
+        ASSERT_TRUE(connection.open(file, owner.user, owner.password).ok());
+    }
+    QSqlDatabase database() const { return connection.database(); }
+
+    qel::test::TempHome home;
+    db::Connection connection{QStringLiteral("link-store-test")};
+};
+
+TEST_F(ClientLinkStore, MaximumConnectionTimeFromMdmConfig)
+{
+    const auto set = [&](const QVariant &minutes) {
+        ASSERT_TRUE(db::Query(database(), "UPDATE MDMCONFIG SET MDM_DURACAO=?").bind(minutes).exec().ok());
+    };
+    set(25);
+    EXPECT_EQ(readMaximumConnectionMs(database()), 25 * 60000);
+    set(QVariant()); // NULL reads as 0: ten minutes, not an instant end
+    EXPECT_EQ(readMaximumConnectionMs(database()), 10 * 60000);
+    set(0);
+    EXPECT_EQ(readMaximumConnectionMs(database()), 10 * 60000);
+}
+
+TEST_F(ClientLinkStore, FirmwareVersionIsWrittenToTheClientOnly)
+{
+    ASSERT_TRUE(db::Query(database(), "INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_MODELO, QEL_VFIRMWARE) VALUES (?,?,?)")
+                    .bind(7)
+                    .bind(65)
+                    .bind(0x50)
+                    .exec()
+                    .ok());
+    ASSERT_TRUE(db::Query(database(), "INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_MODELO, QEL_VFIRMWARE) VALUES (?,?,?)")
+                    .bind(8)
+                    .bind(65)
+                    .bind(0x50)
+                    .exec()
+                    .ok());
+    ASSERT_TRUE(AtualizaVersaoFirmwareBD(database(), 7, 0x52).ok());
+    const auto firmware = [&](int client) {
+        return db::Query(database(), "SELECT QEL_VFIRMWARE FROM QELCLIENTE WHERE QEL_CODIGO=?")
+            .bind(client)
+            .value()
+            ->toInt();
+    };
+    EXPECT_EQ(firmware(7), 0x52);
+    EXPECT_EQ(firmware(8), 0x50);
+}
+
+} // namespace
+} // namespace qel::link
