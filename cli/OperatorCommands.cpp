@@ -10,12 +10,11 @@
 namespace qel::cli {
 namespace {
 
-constexpr const char *kUsage =
-    "qelctl operators list\n"
-    "       qelctl operators add --as LOGIN --name NAME --login LOGIN [--level 1-4]\n"
-    "           (stdin: the password of --as, then the new operator's password)\n"
-    "       qelctl operators passwd LOGIN\n"
-    "           (stdin: the current password, then the new one)";
+constexpr const char *kUsage = "qelctl operators list\n"
+                               "       qelctl operators add --as LOGIN --name NAME --login LOGIN [--level 1-4]\n"
+                               "           (stdin: the password of --as, then the new operator's password)\n"
+                               "       qelctl operators passwd LOGIN\n"
+                               "           (stdin: the current password, then the new one)";
 
 int usageError(Io &io, const QString &what)
 {

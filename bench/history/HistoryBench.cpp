@@ -97,7 +97,13 @@ void BM_HistoryWindowListsWithFilters(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_HistoryWindowListsWithFilters)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HistoryWindowListsWithFilters)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The query alone, every entry read: what the list costs below the window.
 void BM_HistoryQueryReadsEveryEntry(benchmark::State &state)

@@ -12,8 +12,8 @@ bool matches(const QString &cell, const QString &text, const FindOptions &option
         return cell.contains(text, cs);
     QRegularExpression word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(text) + QStringLiteral("(?!\\w)"),
                             options.matchCase ? QRegularExpression::UseUnicodePropertiesOption
-                                              : QRegularExpression::CaseInsensitiveOption
-                                                    | QRegularExpression::UseUnicodePropertiesOption);
+                                              : QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::UseUnicodePropertiesOption);
     return word.match(cell).hasMatch();
 }
 

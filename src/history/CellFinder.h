@@ -27,8 +27,8 @@ class CellFinder {
 public:
     using Cell = std::function<QString(int row, int column)>;
 
-    std::optional<CellPosition> findNext(const QString &text, const FindOptions &options, int rowCount,
-                                         int columnCount, const Cell &cell);
+    std::optional<CellPosition> findNext(const QString &text, const FindOptions &options, int rowCount, int columnCount,
+                                         const Cell &cell);
 
 private:
     QString m_text;

@@ -8,7 +8,10 @@
 
 namespace qel {
 
-QString todosText() { return Translate("[Todos]"); }
+QString todosText()
+{
+    return Translate("[Todos]");
+}
 
 HistoryBrowser::HistoryBrowser(QSqlDatabase db) : m_db(std::move(db)) {}
 
@@ -29,7 +32,8 @@ Status HistoryBrowser::CarregaFiltros(const QDate &today)
         m_actionNames << HistoryActionName(code);
         m_actionCodes << code;
     }
-    auto operators = db::Query(m_db, QStringLiteral("SELECT USU_CODIGO, USU_NOME FROM USUARIO ORDER BY USU_NOME")).rows();
+    auto operators =
+        db::Query(m_db, QStringLiteral("SELECT USU_CODIGO, USU_NOME FROM USUARIO ORDER BY USU_NOME")).rows();
     if (!operators)
         return operators.error();
     for (const QSqlRecord &row : *operators) {

@@ -3,8 +3,8 @@
 #include "shell/Language.h"
 #include "shell/NameTables.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -13,8 +13,8 @@ namespace qel {
 
 QList<int> filterableActions()
 {
-    static const int codes[] = {1,  2,  16, 17, 18, 32, 33, 34, 48, 49, 64, 65, 66, 67, 68, 69, 72,
-                                75, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
+    static const int codes[] = {1,  2,  16, 17, 18, 32, 33, 34, 48, 49, 64, 65, 66, 67, 68,
+                                69, 72, 75, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
     QList<int> actions(std::begin(codes), std::end(codes));
     std::stable_sort(actions.begin(), actions.end(), [](int a, int b) {
         return QString::localeAwareCompare(HistoryActionName(a), HistoryActionName(b)) < 0;
@@ -69,13 +69,13 @@ Condition whereOf(const HistoryFilter &filter, bool withColumnFilters)
     c.add(QStringLiteral(" WHERE HST_DATARG >= ? AND HST_DATARG < ?"),
           {QDateTime(filter.from, QTime(0, 0)), QDateTime(filter.to.addDays(1), QTime(0, 0))});
     if (filter.client) {
-        c.add(QStringLiteral(" AND (QELCLIENTE_QELCODIGO = ? OR (HST_CODITEM = ? AND ") + kClientRegister
-                  + QStringLiteral("))"),
+        c.add(QStringLiteral(" AND (QELCLIENTE_QELCODIGO = ? OR (HST_CODITEM = ? AND ") + kClientRegister +
+                  QStringLiteral("))"),
               {*filter.client, *filter.client});
     }
     if (filter.operatorCode) {
-        c.add(QStringLiteral(" AND (USUARIO_USUCODIGO = ? OR (HST_CODITEM = ? AND ") + kOperatorRegister
-                  + QStringLiteral("))"),
+        c.add(QStringLiteral(" AND (USUARIO_USUCODIGO = ? OR (HST_CODITEM = ? AND ") + kOperatorRegister +
+                  QStringLiteral("))"),
               {*filter.operatorCode, *filter.operatorCode});
     }
     if (filter.action)
@@ -89,12 +89,12 @@ Condition whereOf(const HistoryFilter &filter, bool withColumnFilters)
     if (filter.clientesSujeito || filter.operadoresSujeito) {
         const QList<int> clients = filter.clientesSujeito.value_or(QList<int>());
         const QList<int> operators = filter.operadoresSujeito.value_or(QList<int>());
-        c.add(QStringLiteral(" AND ((") + kClientRegister + QStringLiteral(" AND ")
-              + Condition::inList(QStringLiteral("HST_CODITEM"), clients) + QStringLiteral(") OR (") + kOperatorRegister
-              + QStringLiteral(" AND ") + Condition::inList(QStringLiteral("HST_CODITEM"), operators)
-              + QStringLiteral(") OR (NOT ") + kClientRegister + QStringLiteral(" AND NOT ") + kOperatorRegister
-              + QStringLiteral(" AND ") + Condition::inList(QStringLiteral("QELCLIENTE_QELCODIGO"), clients)
-              + QStringLiteral("))"));
+        c.add(QStringLiteral(" AND ((") + kClientRegister + QStringLiteral(" AND ") +
+              Condition::inList(QStringLiteral("HST_CODITEM"), clients) + QStringLiteral(") OR (") + kOperatorRegister +
+              QStringLiteral(" AND ") + Condition::inList(QStringLiteral("HST_CODITEM"), operators) +
+              QStringLiteral(") OR (NOT ") + kClientRegister + QStringLiteral(" AND NOT ") + kOperatorRegister +
+              QStringLiteral(" AND ") + Condition::inList(QStringLiteral("QELCLIENTE_QELCODIGO"), clients) +
+              QStringLiteral("))"));
         for (const QList<int> *codes : {&clients, &operators, &clients}) {
             for (int code : *codes)
                 c.values << code;
@@ -132,15 +132,15 @@ Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const Hist
 {
     Condition c = whereOf(filter, true);
     if (start) {
-        c.add(QStringLiteral(" AND (") + kTimeMs + QStringLiteral(" > ? OR (") + kTimeMs
-                  + QStringLiteral(" = ? AND HST_CODIGO < ?))"),
+        c.add(QStringLiteral(" AND (") + kTimeMs + QStringLiteral(" > ? OR (") + kTimeMs +
+                  QStringLiteral(" = ? AND HST_CODIGO < ?))"),
               {start->afterMs, start->afterMs, start->afterCodigo});
     }
     const QString first = limit > 0 ? QStringLiteral("FIRST %1 ").arg(limit) : QString();
-    const QString sql = QStringLiteral("SELECT ") + first + QStringLiteral("HST_CODIGO, ") + kTimeMs
-                        + QStringLiteral(", QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM "
-                                         "FROM HISTORICO")
-                        + c.sql + QStringLiteral(" ORDER BY 2, HST_CODIGO DESC");
+    const QString sql = QStringLiteral("SELECT ") + first + QStringLiteral("HST_CODIGO, ") + kTimeMs +
+                        QStringLiteral(", QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM "
+                                       "FROM HISTORICO") +
+                        c.sql + QStringLiteral(" ORDER BY 2, HST_CODIGO DESC");
     std::vector<HistoryEntry> entries;
     if (limit > 0)
         entries.reserve(limit);
@@ -158,9 +158,9 @@ Result<HistoryCodes> distinctHistoryCodes(const QSqlDatabase &db, const HistoryF
     const Condition c = whereOf(filter, false);
     // One row per distinct (operator, action, subject): a handful even on a
     // long history.
-    const QString sql = QStringLiteral("SELECT DISTINCT USUARIO_USUCODIGO, HST_EVENTO, CASE WHEN ") + kClientRegister
-                        + QStringLiteral(" OR ") + kOperatorRegister
-                        + QStringLiteral(" THEN HST_CODITEM ELSE QELCLIENTE_QELCODIGO END FROM HISTORICO") + c.sql;
+    const QString sql = QStringLiteral("SELECT DISTINCT USUARIO_USUCODIGO, HST_EVENTO, CASE WHEN ") + kClientRegister +
+                        QStringLiteral(" OR ") + kOperatorRegister +
+                        QStringLiteral(" THEN HST_CODITEM ELSE QELCLIENTE_QELCODIGO END FROM HISTORICO") + c.sql;
     QSet<int> operators, actions, clients, subjects;
     const Status read = readRows(db, sql, c.values, [&](const QSqlQuery &q) {
         operators.insert(q.value(0).toInt());

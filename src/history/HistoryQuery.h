@@ -20,7 +20,7 @@ namespace qel {
 struct HistoryFilter {
     QDate from;
     QDate to;
-    std::optional<int> client;    // its entries and its own register entries (16-18)
+    std::optional<int> client;       // its entries and its own register entries (16-18)
     std::optional<int> operatorCode; // its entries and its own register entries (32-34)
     std::optional<int> action;
 

@@ -46,8 +46,8 @@ Status HistoryTableModel::reload()
     m_complete = false;
     m_filter = m_base;
     Status status;
-    if (!m_filters[ColResponsavel].isEmpty() || !m_filters[ColOcorrencia].isEmpty()
-        || !m_filters[ColClienteUsuario].isEmpty()) {
+    if (!m_filters[ColResponsavel].isEmpty() || !m_filters[ColOcorrencia].isEmpty() ||
+        !m_filters[ColClienteUsuario].isEmpty()) {
         // A chosen name stands for every code found with that name.
         auto codes = distinctHistoryCodes(m_db, m_base);
         if (!codes) {
@@ -187,9 +187,15 @@ Result<TextTable> HistoryTableModel::textTable()
     return TextTable{m_headers, loadedCount(), [this](int row, int column) { return cellText(row, column); }};
 }
 
-int HistoryTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : loadedCount(); }
+int HistoryTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : loadedCount();
+}
 
-int HistoryTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : HistoryColumnCount; }
+int HistoryTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : HistoryColumnCount;
+}
 
 QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
 {
@@ -206,7 +212,10 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     return m_filters[section].isEmpty() ? m_headers[section] : m_headers[section] + QStringLiteral(" *");
 }
 
-bool HistoryTableModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_complete; }
+bool HistoryTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_complete;
+}
 
 void HistoryTableModel::fetchMore(const QModelIndex &parent)
 {

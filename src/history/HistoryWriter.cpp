@@ -46,8 +46,9 @@ bool GravaHistorico(const QSqlDatabase &db, const HistoryAuthor &author, int act
 
 bool GravaNomeRemovido(const QSqlDatabase &db, int action, int item, const QString &name)
 {
-    return db::Query(db, QStringLiteral("INSERT INTO DELHISTOR (DEL_CODIGO, DEL_OCORRENCIA, DEL_CODITEM, DEL_DESCRICAO) "
-                                        "VALUES (GEN_ID(GEN_DELHISTOR_ID, 1), ?, ?, ?)"))
+    return db::Query(db,
+                     QStringLiteral("INSERT INTO DELHISTOR (DEL_CODIGO, DEL_OCORRENCIA, DEL_CODITEM, DEL_DESCRICAO) "
+                                    "VALUES (GEN_ID(GEN_DELHISTOR_ID, 1), ?, ?, ?)"))
         .bind(action)
         .bind(item)
         .bind(name)

@@ -10,23 +10,35 @@
 namespace qel {
 namespace {
 
-Error fault(OperatorFault code, const QString &text) { return makeError(text, code); }
+Error fault(OperatorFault code, const QString &text)
+{
+    return makeError(text, code);
+}
 
-Error saveFailed() { return fault(FaultBaseDados, Translate("Não foi possível salvar informações do usuário")); }
-Error removeFailed() { return fault(FaultBaseDados, Translate("Não foi possível remover informações do usuário")); }
+Error saveFailed()
+{
+    return fault(FaultBaseDados, Translate("Não foi possível salvar informações do usuário"));
+}
+Error removeFailed()
+{
+    return fault(FaultBaseDados, Translate("Não foi possível remover informações do usuário"));
+}
 
 Error lastAdministratorOnDelete()
 {
-    return fault(FaultUltimoAdministrador,
-                 Translate(
-                     "Este usuário não pode ser excluido pois é necessário pelo menos um usuário com perfil administrador."));
+    return fault(
+        FaultUltimoAdministrador,
+        Translate(
+            "Este usuário não pode ser excluido pois é necessário pelo menos um usuário com perfil administrador."));
 }
 
 Error lastAdministratorOnDemotion()
 {
+    // One literal, so that the language file check finds the whole text.
+    // clang-format off
     return fault(FaultUltimoAdministrador,
-                 Translate(
-                     "Este usuário não pode deixar o perfil administrador pois é necessário pelo menos um usuário com perfil administrador."));
+                 Translate("Este usuário não pode deixar o perfil administrador pois é necessário pelo menos um usuário com perfil administrador."));
+    // clang-format on
 }
 
 Error shortPassword()
@@ -192,7 +204,8 @@ Status ApagaUsuario(const QSqlDatabase &db, const HistoryAuthor &author, int cod
         if (!checked)
             return checked.error();
         nome = *checked;
-        auto deleted = db::Query(db, QStringLiteral("DELETE FROM USUARIO WHERE USU_CODIGO = ?")).bind(codigo).affectedRows();
+        auto deleted =
+            db::Query(db, QStringLiteral("DELETE FROM USUARIO WHERE USU_CODIGO = ?")).bind(codigo).affectedRows();
         if (!deleted || *deleted != 1)
             return removeFailed();
         if (!tx.commit())

@@ -37,10 +37,10 @@ struct OperatorEdit {
 // Why a save, delete or password change was refused; the Error's code. The
 // message is the text to show.
 enum OperatorFault {
-    FaultNome = 1,           // focus the name
-    FaultLogin,              // focus the login
-    FaultSenha,              // focus the password
-    FaultLoginEmUso,         // focus the login
+    FaultNome = 1,   // focus the name
+    FaultLogin,      // focus the login
+    FaultSenha,      // focus the password
+    FaultLoginEmUso, // focus the login
     FaultUltimoAdministrador,
     FaultBaseDados,
 };

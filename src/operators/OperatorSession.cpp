@@ -20,7 +20,10 @@ Autorizacao verificaAutorizacao(const OperadorLogado &operador, int bound)
     return PossuiAutorizacao(operador, bound) ? Autorizacao::Permitida : Autorizacao::Recusada;
 }
 
-QString semAutorizacaoText() { return Translate("Usuário não possui autorização de acesso à esta função"); }
+QString semAutorizacaoText()
+{
+    return Translate("Usuário não possui autorização de acesso à esta função");
+}
 
 Result<std::optional<OperadorLogado>> ConfirmaLoginSenha(const QSqlDatabase &db, const QString &login,
                                                          const QString &password)
@@ -42,8 +45,8 @@ Result<std::optional<OperadorLogado>> ConfirmaLoginSenha(const QSqlDatabase &db,
             return row.error();
         // The administrator's password is compared without regard to case,
         // which needs its clear text; it lives only in this scope.
-        if (row->has_value() && (*row)->value(3).toString().toUpper() == QLatin1String("ADMIN")
-            && DecryptCredential((*row)->value(4).toString()).toUpper() == password.toUpper())
+        if (row->has_value() && (*row)->value(3).toString().toUpper() == QLatin1String("ADMIN") &&
+            DecryptCredential((*row)->value(4).toString()).toUpper() == password.toUpper())
             found = OperadorLogado{(*row)->value(1).toString(), (*row)->value(0).toInt(), (*row)->value(2).toInt()};
     } else {
         auto row = db::Query(db, QStringLiteral("SELECT USU_CODIGO, USU_NOME, USU_PERFIL FROM USUARIO "

@@ -14,15 +14,15 @@ namespace qel {
 struct OperadorLogado {
     QString nome;
     int codigo = 0;
-    int perfil = 0;   // 1 Administrador .. 4 Monitor
+    int perfil = 0; // 1 Administrador .. 4 Monitor
 
     bool loggedIn() const { return codigo > 0; }
 };
 
 // The bounds the windows ask for.
 namespace access_bound {
-constexpr int Usuarios = 1;      // the operator register
-constexpr int Clientes = 2;      // client register, communication settings, history
+constexpr int Usuarios = 1; // the operator register
+constexpr int Clientes = 2; // client register, communication settings, history
 } // namespace access_bound
 
 // True when an operator is logged in and its level is at most `bound`.
@@ -30,8 +30,8 @@ bool PossuiAutorizacao(const OperadorLogado &operador, int bound);
 
 enum class Autorizacao {
     Permitida,
-    Recusada,      // show semAutorizacaoText() (caption "Erro")
-    SemOperador,   // nobody logged in: refuse without a word
+    Recusada,    // show semAutorizacaoText() (caption "Erro")
+    SemOperador, // nobody logged in: refuse without a word
 };
 Autorizacao verificaAutorizacao(const OperadorLogado &operador, int bound);
 QString semAutorizacaoText();

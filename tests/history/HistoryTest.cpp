@@ -50,7 +50,10 @@ struct WriterCase {
     int expectedItem;
 };
 
-void PrintTo(const WriterCase &c, std::ostream *os) { *os << "action " << c.action << " item " << c.item; }
+void PrintTo(const WriterCase &c, std::ostream *os)
+{
+    *os << "action " << c.action << " item " << c.item;
+}
 
 class HistoryWriterRules : public History, public ::testing::WithParamInterface<WriterCase> {};
 
@@ -72,8 +75,8 @@ TEST_P(HistoryWriterRules, ClientAndItemFollowTheAction)
 
 INSTANTIATE_TEST_SUITE_P(Actions, HistoryWriterRules,
                          ::testing::Values(WriterCase{1, 0, 0, 0}, WriterCase{17, 42, 0, 42}, WriterCase{33, 5, 0, 5},
-                                           WriterCase{48, 99, 7, 0}, WriterCase{67, 12, 7, 12},
-                                           WriterCase{94, 3, 7, 3}, WriterCase{75, 8, 7, 0}));
+                                           WriterCase{48, 99, 7, 0}, WriterCase{67, 12, 7, 12}, WriterCase{94, 3, 7, 3},
+                                           WriterCase{75, 8, 7, 0}));
 
 TEST_F(History, WriterOnAClosedConnectionReportsWithoutFailingTheCaller)
 {
@@ -149,8 +152,7 @@ TEST_F(History, EndDayIsIncludedToItsLastMillisecondAndSameTimeListsHigherNumber
     const int after = addHistory(at("2024-03-11 00:00:00.000"), 0, 1, 1, 0);
 
     EXPECT_EQ(codesOf(days("2024-03-10", "2024-03-10")), (std::vector<int>{first, sameB, sameA, last}));
-    EXPECT_EQ(codesOf(days("2024-03-09", "2024-03-11")),
-              (std::vector<int>{before, first, sameB, sameA, last, after}));
+    EXPECT_EQ(codesOf(days("2024-03-09", "2024-03-11")), (std::vector<int>{before, first, sameB, sameA, last, after}));
     EXPECT_TRUE(codesOf(days("2024-03-12", "2024-03-20")).empty());
 }
 
@@ -210,7 +212,8 @@ TEST_F(History, WindowFiltersAndColumnChoices)
     ASSERT_TRUE(browser.CarregaItens(QString()));
     EXPECT_EQ(browser.model().loadedCount(), 3);
     EXPECT_TRUE(browser.canExport());
-    EXPECT_EQ(browser.columnFilterChoices(ColResponsavel).valueOr({}), (QStringList{"[Todos]", "Administrador", "Ana"}));
+    EXPECT_EQ(browser.columnFilterChoices(ColResponsavel).valueOr({}),
+              (QStringList{"[Todos]", "Administrador", "Ana"}));
     EXPECT_EQ(browser.columnFilterChoices(ColOcorrencia).valueOr({}).size(), 31);
     EXPECT_TRUE(browser.columnFilterChoices(ColData).valueOr({"x"}).isEmpty());
 

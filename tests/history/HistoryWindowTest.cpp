@@ -25,7 +25,9 @@ protected:
         addHistory(QDateTime(QDate(2024, 3, 10), QTime(9, 5)), 0, 1, 1, 0);
         form = std::make_unique<TFormHistorico>(db());
         Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) { shown << caption + ": " + text; };
+        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
+            shown << caption + ": " + text;
+        };
         prompter.ask = [](QWidget *, const QString &, const QString &) { return true; };
         prompter.saveFile = [this](QWidget *, const QString &suggested, const QString &, const QString &) {
             suggestedPath = suggested;
@@ -58,7 +60,9 @@ TEST_F(HistoryWindow, ListStaysEmptyUntilAppliedThenExports)
 
     form->exportCsv();
     EXPECT_EQ(suggestedPath, home.file("Loja.CSV"));
-    EXPECT_TRUE(home.read("saida.csv").startsWith("\xEF\xBB\xBF" "Cod,Data,"));
+    EXPECT_TRUE(home.read("saida.csv")
+                    .startsWith("\xEF\xBB\xBF"
+                                "Cod,Data,"));
     EXPECT_TRUE(shown.isEmpty());
 
     form->findNext("Conexão", {});

@@ -18,8 +18,7 @@ QString templateDatabase()
     static QString path;
     if (path.isEmpty()) {
         path = folder.filePath("TEMPLATE.FDB");
-        const Status made = db::createNewDatabase(path, embeddedLogin(), "QEL05",
-                                                  QString::fromLatin1(kAdminPassword),
+        const Status made = db::createNewDatabase(path, embeddedLogin(), "QEL05", QString::fromLatin1(kAdminPassword),
                                                   db::ForcedWrites::Off);
         EXPECT_TRUE(made) << made.errorMessage().toStdString();
     }
@@ -40,9 +39,15 @@ void QelDatabaseTest::SetUp()
     ASSERT_TRUE(opened) << opened.errorMessage().toStdString();
 }
 
-void QelDatabaseTest::TearDown() { m_connection.reset(); }
+void QelDatabaseTest::TearDown()
+{
+    m_connection.reset();
+}
 
-QString QelDatabaseTest::databasePath() const { return home.file("QELDADOS.FDB"); }
+QString QelDatabaseTest::databasePath() const
+{
+    return home.file("QELDADOS.FDB");
+}
 
 int QelDatabaseTest::addOperator(const QString &name, const QString &login, const QString &password, int level)
 {
@@ -86,7 +91,8 @@ int QelDatabaseTest::addHistory(const QDateTime &when, int client, int operatorC
 void QelDatabaseTest::deleteRow(const QString &table, const QString &keyColumn, int key)
 {
     // Table and column names come from the tests themselves.
-    const Status deleted = db::Query(db(), QString("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn)).bind(key).exec();
+    const Status deleted =
+        db::Query(db(), QString("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn)).bind(key).exec();
     EXPECT_TRUE(deleted) << deleted.errorMessage().toStdString();
 }
 

@@ -1,12 +1,12 @@
 // CSV and HTML exports of the history list.
 
-#include "history/HistoryBrowser.h"
 #include "history/TableExport.h"
+#include "history/HistoryBrowser.h"
 
 #include "QelTestDatabase.h"
 
-#include <QXmlStreamReader>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,9 @@ protected:
     Prompter recording(bool answer = true)
     {
         Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) { shown.push_back({caption, text}); };
+        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
+            shown.push_back({caption, text});
+        };
         prompter.ask = [this, answer](QWidget *, const QString &caption, const QString &text) {
             asked.push_back({caption, text});
             return answer;
@@ -104,7 +106,10 @@ struct MessageCase {
     bool focusOnLogin;
 };
 
-void PrintTo(const MessageCase &c, std::ostream *os) { *os << c.message; }
+void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << c.message;
+}
 
 class LoginMessages : public LoginWindow, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -124,11 +129,12 @@ TEST_P(LoginMessages, FailingCheckShowsItsMessageAndKeepsTheWindow)
     EXPECT_EQ(focused->selectedText(), focused->text());
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, LoginMessages,
-                         ::testing::Values(MessageCase{"   ", "Segredo1", "Informe o nome do usuário", true},
-                                           MessageCase{"analima", "  ", "Informe a senha do usuário", false},
-                                           MessageCase{"analima", "segredo1", "Login inexistente ou senha incorreta", false},
-                                           MessageCase{"ninguem", "Segredo1", "Login inexistente ou senha incorreta", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Checks, LoginMessages,
+    ::testing::Values(MessageCase{"   ", "Segredo1", "Informe o nome do usuário", true},
+                      MessageCase{"analima", "  ", "Informe a senha do usuário", false},
+                      MessageCase{"analima", "segredo1", "Login inexistente ou senha incorreta", false},
+                      MessageCase{"ninguem", "Segredo1", "Login inexistente ou senha incorreta", false}));
 
 TEST_F(LoginWindow, EscCancels)
 {

@@ -50,7 +50,10 @@ struct LoginCase {
     const char *why;
 };
 
-void PrintTo(const LoginCase &c, std::ostream *os) { *os << c.why; }
+void PrintTo(const LoginCase &c, std::ostream *os)
+{
+    *os << c.why;
+}
 
 class LoginChecks : public Operators, public ::testing::WithParamInterface<LoginCase> {
 protected:
@@ -79,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"ninguem", "Segredo1", false, "unknown login"},
                       LoginCase{"o'brien", "Quote'1", true, "quotes are plain text"},
                       LoginCase{"' OR '1'='1", "' OR '1'='1", false, "quotes cannot widen the query"},
-                      LoginCase{"analima", "", false, "empty password"},
-                      LoginCase{"", "", false, "both empty"}));
+                      LoginCase{"analima", "", false, "empty password"}, LoginCase{"", "", false, "both empty"}));
 
 TEST_F(Operators, LoginKeepsNameCodeAndLevel)
 {
@@ -132,7 +134,10 @@ struct SaveCase {
     const char *message;
 };
 
-void PrintTo(const SaveCase &c, std::ostream *os) { *os << c.message; }
+void PrintTo(const SaveCase &c, std::ostream *os)
+{
+    *os << c.message;
+}
 
 class SaveValidation : public Operators, public ::testing::WithParamInterface<SaveCase> {};
 
@@ -152,15 +157,19 @@ TEST_P(SaveValidation, RefusedWithItsMessageAndNothingStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SaveValidation,
-    ::testing::Values(
-        SaveCase{{0, "   ", "novologin", "1234", 3}, FaultNome, "Informe um nome para o usuário"},
-        SaveCase{{0, "Bruno", " abc ", "1234", 3}, FaultLogin,
-                 "Informe um identificador contendo pelo menos 4 caracteres para login do usuário"},
-        SaveCase{{0, "Bruno", "bruno", " 123 ", 3}, FaultSenha,
-                 "Informe uma senha contendo pelo menos 4 caracteres para o usuário"},
-        SaveCase{{0, "Bruno", "AnaLima", "1234", 3}, FaultLoginEmUso, "Este login já está sendo usado por outro usuário"},
-        SaveCase{{1, "Administrador", "ANALIMA", "1234", 1}, FaultLoginEmUso,
-                 "Este login já está sendo usado por outro usuário"}));
+    ::testing::Values(SaveCase{{0, "   ", "novologin", "1234", 3}, FaultNome, "Informe um nome para o usuário"},
+                      SaveCase{{0, "Bruno", " abc ", "1234", 3},
+                               FaultLogin,
+                               "Informe um identificador contendo pelo menos 4 caracteres para login do usuário"},
+                      SaveCase{{0, "Bruno", "bruno", " 123 ", 3},
+                               FaultSenha,
+                               "Informe uma senha contendo pelo menos 4 caracteres para o usuário"},
+                      SaveCase{{0, "Bruno", "AnaLima", "1234", 3},
+                               FaultLoginEmUso,
+                               "Este login já está sendo usado por outro usuário"},
+                      SaveCase{{1, "Administrador", "ANALIMA", "1234", 1},
+                               FaultLoginEmUso,
+                               "Este login já está sendo usado por outro usuário"}));
 
 TEST_F(Operators, NewOperatorIsStoredTrimmedAndEncipheredWithHistory32)
 {

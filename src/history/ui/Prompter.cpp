@@ -8,10 +8,22 @@
 
 namespace qel {
 
-QString captionErro() { return Translate("Erro"); }
-QString captionAviso() { return Translate("Aviso"); }
-QString captionInformacao() { return Translate("Informação"); }
-QString captionConfirmacao() { return Translate("Confirmação"); }
+QString captionErro()
+{
+    return Translate("Erro");
+}
+QString captionAviso()
+{
+    return Translate("Aviso");
+}
+QString captionInformacao()
+{
+    return Translate("Informação");
+}
+QString captionConfirmacao()
+{
+    return Translate("Confirmação");
+}
 
 Prompter Prompter::boxes()
 {
@@ -26,8 +38,8 @@ Prompter Prompter::boxes()
         box.exec();
     };
     prompter.ask = [](QWidget *parent, const QString &caption, const QString &text) {
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     prompter.saveFile = [](QWidget *parent, const QString &suggestedPath, const QString &filter,
                            const QString &defaultSuffix) {

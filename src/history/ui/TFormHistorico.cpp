@@ -108,8 +108,8 @@ TFormHistorico::TFormHistorico(QSqlDatabase db, QWidget *parent)
     connect(m_select, &QPushButton::clicked, this, &TFormHistorico::chooseClient);
     connect(m_find, &QPushButton::clicked, this, [this] {
         if (!m_findDialog) {
-            m_findDialog = new FindDialog([this](const QString &text, const FindOptions &options) { findNext(text, options); },
-                                          this);
+            m_findDialog = new FindDialog(
+                [this](const QString &text, const FindOptions &options) { findNext(text, options); }, this);
             m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
         }
         m_findDialog->show();
@@ -202,18 +202,25 @@ void TFormHistorico::findNext(const QString &text, const FindOptions &options)
     m_table->scrollTo(index);
 }
 
-void TFormHistorico::exportCsv() { exportAs(false); }
-void TFormHistorico::exportHtml() { exportAs(true); }
+void TFormHistorico::exportCsv()
+{
+    exportAs(false);
+}
+void TFormHistorico::exportHtml()
+{
+    exportAs(true);
+}
 
 void TFormHistorico::exportAs(bool html)
 {
     if (!m_browser.canExport())
         return;
     const QString suggested = programFile(m_openClientName + (html ? QStringLiteral(".HTML") : QStringLiteral(".CSV")));
-    const QString path = html ? m_prompter.saveFile(this, suggested, Translate("Documento HTML") + QStringLiteral(" (*.HTML)"),
-                                                    QStringLiteral("HTML"))
-                              : m_prompter.saveFile(this, suggested, Translate("Texto CSV") + QStringLiteral(" (*.CSV)"),
-                                                    QStringLiteral("CSV"));
+    const QString path =
+        html ? m_prompter.saveFile(this, suggested, Translate("Documento HTML") + QStringLiteral(" (*.HTML)"),
+                                   QStringLiteral("HTML"))
+             : m_prompter.saveFile(this, suggested, Translate("Texto CSV") + QStringLiteral(" (*.CSV)"),
+                                   QStringLiteral("CSV"));
     if (path.isEmpty())
         return;
     const Result<TextTable> table = m_browser.model().textTable();
@@ -221,12 +228,16 @@ void TFormHistorico::exportAs(bool html)
         m_prompter.show(this, captionErro(), table.errorMessage());
         return;
     }
-    const QByteArray bytes = html ? tableToHtml(*table, TranslateCaption("Histórico de atividades")) : tableToCsv(*table);
+    const QByteArray bytes =
+        html ? tableToHtml(*table, TranslateCaption("Histórico de atividades")) : tableToCsv(*table);
     if (const Status saved = saveExportFile(path, bytes); !saved)
         m_prompter.show(this, captionErro(), saved.errorMessage());
 }
 
-void TFormHistorico::updateButtons() { m_export->setEnabled(m_browser.canExport()); }
+void TFormHistorico::updateButtons()
+{
+    m_export->setEnabled(m_browser.canExport());
+}
 
 void TFormHistorico::chooseClient()
 {
@@ -244,9 +255,9 @@ bool TFormHistorico::eventFilter(QObject *watched, QEvent *event)
     // Enter, Esc and space edit the field as usual.
     if (watched == m_client && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool passes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
-                            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape
-                            || key->key() == Qt::Key_Space || key->text().isEmpty() || !key->text().at(0).isPrint();
+        const bool passes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+                            key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
+                            key->key() == Qt::Key_Space || key->text().isEmpty() || !key->text().at(0).isPrint();
         if (!passes) {
             chooseClient();
             return true;

@@ -24,14 +24,18 @@ TFormTrocaSenha::TFormTrocaSenha(QWidget *parent) : QDialog(parent), m_prompter(
     connect(ok, &QPushButton::clicked, this, &TFormTrocaSenha::confirmar);
 }
 
-QString TFormTrocaSenha::novaSenha() const { return m_new->text().trimmed(); }
+QString TFormTrocaSenha::novaSenha() const
+{
+    return m_new->text().trimmed();
+}
 
 void TFormTrocaSenha::confirmar()
 {
     if (m_new->text() != m_confirm->text())
         return;
     if (novaSenha().size() < kOperatorMinimumLength) {
-        m_prompter.show(this, captionErro(), Translate("Informe uma senha contendo pelo menos 4 caracteres para o usuário"));
+        m_prompter.show(this, captionErro(),
+                        Translate("Informe uma senha contendo pelo menos 4 caracteres para o usuário"));
         m_new->setFocus();
         m_new->selectAll();
         return;

@@ -145,11 +145,11 @@ void TFormUsuarios::apagar()
 
 void TFormUsuarios::findNext(const QString &text, const FindOptions &options)
 {
-    const auto found = m_finder.findNext(text, options, m_grid->rowCount(), m_grid->columnCount(),
-                                         [this](int row, int column) {
-                                             const QTableWidgetItem *item = m_grid->item(row, column);
-                                             return item ? item->text() : QString();
-                                         });
+    const auto found =
+        m_finder.findNext(text, options, m_grid->rowCount(), m_grid->columnCount(), [this](int row, int column) {
+            const QTableWidgetItem *item = m_grid->item(row, column);
+            return item ? item->text() : QString();
+        });
     if (!found) {
         m_prompter.show(this, captionInformacao(), Translate("Nenhuma ocorrência encontrada"));
         return;
