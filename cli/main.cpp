@@ -1,12 +1,14 @@
 // qelctl: Qeltrix from the command line.
 
 #include "cli/CliCommand.h"
+#include "shell/ProgramDirectory.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    qel::prepareProgramDirectory();
     QTextStream out(stdout);
     QTextStream err(stderr);
     qel::cli::Io io{out, err};

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -46,6 +47,17 @@ void setProgramDirectory(const QString &path)
 }
 
 QString programFile(const QString &fileName) { return programDirectory() + fileName; }
+
+void prepareProgramDirectory()
+{
+    QDir().mkpath(programDirectory());
+    const QString target = programFile(QStringLiteral("Qeltrix.LNG"));
+    if (!QCoreApplication::instance())
+        return;
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Qeltrix.LNG");
+    if (!QFile::exists(target) && QFile::exists(shipped))
+        QFile::copy(shipped, target);
+}
 
 QString joinCommandLine(const QStringList &arguments)
 {

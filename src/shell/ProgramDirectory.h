@@ -15,6 +15,10 @@ void setProgramDirectory(const QString &path);
 QString defaultProgramDirectory();
 // A file of the program directory.
 QString programFile(const QString &fileName);
+// Gives a program directory named by QELTRIX_HOME what it needs to start: the
+// folder itself, and the language file shipped beside the executable when it
+// has none yet.
+void prepareProgramDirectory();
 
 // The start-up command line as one string: every argument, the executable path
 // first, each followed by ';'.

@@ -7,24 +7,8 @@
 #include "shell/ui/TFormMain.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 using namespace qel;
-
-namespace {
-
-// With QELTRIX_HOME pointing elsewhere, the language file that ships beside
-// the executable seeds the program directory on first start.
-void seedLanguageFile()
-{
-    const QString target = programFile(QStringLiteral("Qeltrix.LNG"));
-    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Qeltrix.LNG");
-    if (!QFile::exists(target) && QFile::exists(shipped))
-        QFile::copy(shipped, target);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -36,8 +20,7 @@ int main(int argc, char *argv[])
         return 0;
 
     setProgramDirectory(defaultProgramDirectory());
-    QDir().mkpath(programDirectory());
-    seedLanguageFile();
+    prepareProgramDirectory();
     setLanguageCode(settings::languageCode());
 
     QApplication::setApplicationName(QStringLiteral("Qeltrix"));
