@@ -76,9 +76,8 @@ Result<QStringList> readComment(const QSqlDatabase &db, qint64 configCode)
         return number.error();
     if (!number->has_value())
         return QStringList{};
-    auto blob = db::Query(db, QStringLiteral("SELECT CMT_COMENT FROM CONFIGCMT WHERE CMT_CODIGO=?"))
-                    .bind(**number)
-                    .value();
+    auto blob =
+        db::Query(db, QStringLiteral("SELECT CMT_COMENT FROM CONFIGCMT WHERE CMT_CODIGO=?")).bind(**number).value();
     if (!blob)
         return blob.error();
     return commentLines(blob->toByteArray());

@@ -18,8 +18,7 @@ namespace qel::editor {
 Result<qint64> newestConfiguration(const QSqlDatabase &db, qint64 clientCode);
 // The image of one stored configuration, cut or zero-padded to `imageSize`
 // bytes. An error when the row does not exist.
-Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode,
-                                           int imageSize = kConfigImageSize);
+Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode, int imageSize = kConfigImageSize);
 
 // Inserts a configuration row and returns its CFG_CODIGO. Runs in the caller's
 // transaction when there is one.

@@ -17,7 +17,10 @@ using ConfigImage = std::vector<std::uint8_t>;
 using EditorRecord = std::array<std::uint8_t, kEditorRecordSize>;
 
 // An image of the common family's size, all zero.
-inline ConfigImage emptyImage() { return ConfigImage(kConfigImageSize, 0); }
+inline ConfigImage emptyImage()
+{
+    return ConfigImage(kConfigImageSize, 0);
+}
 
 // The chime bit array (one bit per zone) lives at kChime. Older images kept it
 // nowhere the mapping reaches on some models, so the record carries a copy of

@@ -11,7 +11,10 @@ namespace qel::editor {
 
 ProgramacaoCore::ProgramacaoCore(EditorHost host) : m_host(std::move(host)) {}
 
-QSqlDatabase ProgramacaoCore::database() const { return m_host.database ? m_host.database() : QSqlDatabase(); }
+QSqlDatabase ProgramacaoCore::database() const
+{
+    return m_host.database ? m_host.database() : QSqlDatabase();
+}
 
 Status ProgramacaoCore::inTransaction(const std::function<Status(const QSqlDatabase &)> &work) const
 {

@@ -41,10 +41,19 @@ bool g_rebuild = false;
 
 } // namespace
 
-bool isMezvinOrDrumel(std::uint8_t m) { return m == QELMezvin || m == QELDrumel; }
-bool isExtendedFamily(std::uint8_t m) { return isMezvinOrDrumel(m) || m == QELFosken; }
+bool isMezvinOrDrumel(std::uint8_t m)
+{
+    return m == QELMezvin || m == QELDrumel;
+}
+bool isExtendedFamily(std::uint8_t m)
+{
+    return isMezvinOrDrumel(m) || m == QELFosken;
+}
 
-std::span<const PageInfo> pageTable() { return kPages; }
+std::span<const PageInfo> pageTable()
+{
+    return kPages;
+}
 
 const PageInfo &pageInfo(PageId id)
 {
@@ -55,7 +64,8 @@ const PageInfo *pageByNumber(int number)
 {
     if (number <= 0)
         return nullptr;
-    auto it = std::find_if(std::begin(kPages), std::end(kPages), [number](const PageInfo &p) { return p.number == number; });
+    auto it =
+        std::find_if(std::begin(kPages), std::end(kPages), [number](const PageInfo &p) { return p.number == number; });
     return it == std::end(kPages) ? nullptr : &*it;
 }
 
@@ -104,15 +114,14 @@ std::vector<PageId> pagesShown(std::uint8_t m, std::uint8_t firmware, int operat
             add(P::Comunicacao), add(P::PGM), add(P::CodEventos);
         break;
     case QELHostra:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas, passwords),
-            add(P::Comunicacao), add(P::PGM), add(P::MonitoramentoIP), add(P::Ethernet), add(P::AtvDtvPrograma),
-            add(P::FusoHorario);
+        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas, passwords), add(P::Comunicacao),
+            add(P::PGM), add(P::MonitoramentoIP), add(P::Ethernet), add(P::AtvDtvPrograma), add(P::FusoHorario);
         break;
     case QELMezvin:
     case QELDrumel:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas4P, passwords),
-            add(P::Comunicacao), add(P::PGM19), add(P::PGMUsuarios), add(P::PGMProgramada), add(P::MonitoramentoIP),
-            add(P::Ethernet), add(P::GPRS), add(P::ControleRemoto), add(P::AtvDtvPrograma), add(P::FusoHorario);
+        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas4P, passwords), add(P::Comunicacao),
+            add(P::PGM19), add(P::PGMUsuarios), add(P::PGMProgramada), add(P::MonitoramentoIP), add(P::Ethernet),
+            add(P::GPRS), add(P::ControleRemoto), add(P::AtvDtvPrograma), add(P::FusoHorario);
         break;
     case QELFosken:
         add(P::Geral1), add(P::Geral2), add(P::Geral3, hasGeral3(m, firmware)), add(P::Zonas),
@@ -133,7 +142,13 @@ std::vector<PageId> pagesShown(std::uint8_t m, std::uint8_t firmware, int operat
     return shown;
 }
 
-bool rebuildFlag() { return g_rebuild; }
-void setRebuildFlag(bool on) { g_rebuild = on; }
+bool rebuildFlag()
+{
+    return g_rebuild;
+}
+void setRebuildFlag(bool on)
+{
+    g_rebuild = on;
+}
 
 } // namespace qel::editor

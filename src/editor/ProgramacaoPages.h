@@ -38,9 +38,9 @@ enum class PageId : std::uint8_t {
 
 struct PageInfo {
     PageId id;
-    int number;           // 0: the page has no number of its own
-    const char *control;  // object name of the tab
-    const char *caption;  // Portuguese caption, passed through the language table
+    int number;          // 0: the page has no number of its own
+    const char *control; // object name of the tab
+    const char *caption; // Portuguese caption, passed through the language table
 };
 
 std::span<const PageInfo> pageTable();

@@ -13,26 +13,71 @@ using namespace qel::model;
 // Model families the rows name. The models with the extended memory (wireless
 // zones, keypad partitions, Trelvo options) are QEL Mezvin and QEL Drumel;
 // QEL Fosken shares part of that memory, some of it only from firmware 5.00.
-bool isMezvinOrDrumel(std::uint8_t m) { return m == QELMezvin || m == QELDrumel; }
-bool isExtendedFamily(std::uint8_t m) { return isMezvinOrDrumel(m) || m == QELFosken; }
+bool isMezvinOrDrumel(std::uint8_t m)
+{
+    return m == QELMezvin || m == QELDrumel;
+}
+bool isExtendedFamily(std::uint8_t m)
+{
+    return isMezvinOrDrumel(m) || m == QELFosken;
+}
 
-bool always(std::uint8_t, std::uint8_t) { return true; }
-bool mezvinDrumel(std::uint8_t m, std::uint8_t) { return isMezvinOrDrumel(m); }
-bool notMezvinDrumel(std::uint8_t m, std::uint8_t) { return !isMezvinOrDrumel(m); }
-bool extendedFamily(std::uint8_t m, std::uint8_t) { return isExtendedFamily(m); }
-bool notExtendedFamily(std::uint8_t m, std::uint8_t) { return !isExtendedFamily(m); }
-bool stayArray(std::uint8_t m, std::uint8_t fw) { return isMezvinOrDrumel(m) || (m == QELFosken && fw >= 0x50); }
-bool mezvinDrumelAfter26(std::uint8_t m, std::uint8_t fw) { return isMezvinOrDrumel(m) && fw > 0x26; }
-bool mezvinDrumelFrom30(std::uint8_t m, std::uint8_t fw) { return isMezvinOrDrumel(m) && fw >= 0x30; }
-bool foskenFrom50(std::uint8_t m, std::uint8_t fw) { return m == QELFosken && fw >= 0x50; }
-bool fosken(std::uint8_t m, std::uint8_t) { return m == QELFosken; }
+bool always(std::uint8_t, std::uint8_t)
+{
+    return true;
+}
+bool mezvinDrumel(std::uint8_t m, std::uint8_t)
+{
+    return isMezvinOrDrumel(m);
+}
+bool notMezvinDrumel(std::uint8_t m, std::uint8_t)
+{
+    return !isMezvinOrDrumel(m);
+}
+bool extendedFamily(std::uint8_t m, std::uint8_t)
+{
+    return isExtendedFamily(m);
+}
+bool notExtendedFamily(std::uint8_t m, std::uint8_t)
+{
+    return !isExtendedFamily(m);
+}
+bool stayArray(std::uint8_t m, std::uint8_t fw)
+{
+    return isMezvinOrDrumel(m) || (m == QELFosken && fw >= 0x50);
+}
+bool mezvinDrumelAfter26(std::uint8_t m, std::uint8_t fw)
+{
+    return isMezvinOrDrumel(m) && fw > 0x26;
+}
+bool mezvinDrumelFrom30(std::uint8_t m, std::uint8_t fw)
+{
+    return isMezvinOrDrumel(m) && fw >= 0x30;
+}
+bool foskenFrom50(std::uint8_t m, std::uint8_t fw)
+{
+    return m == QELFosken && fw >= 0x50;
+}
+bool fosken(std::uint8_t m, std::uint8_t)
+{
+    return m == QELFosken;
+}
 bool statusByteAt1792(std::uint8_t m, std::uint8_t)
 {
     return m == QELPirano || isExtendedFamily(m) || m == QELHostra;
 }
-bool lupard(std::uint8_t m, std::uint8_t) { return m == QELLupard; }
-bool kelmorLupard(std::uint8_t m, std::uint8_t) { return m == QELKelmor || m == QELLupard; }
-bool hostra(std::uint8_t m, std::uint8_t) { return m == QELHostra; }
+bool lupard(std::uint8_t m, std::uint8_t)
+{
+    return m == QELLupard;
+}
+bool kelmorLupard(std::uint8_t m, std::uint8_t)
+{
+    return m == QELKelmor || m == QELLupard;
+}
+bool hostra(std::uint8_t m, std::uint8_t)
+{
+    return m == QELHostra;
+}
 
 constexpr MapDirection ImageOnly = MapDirection::ImageToRecordOnly;
 

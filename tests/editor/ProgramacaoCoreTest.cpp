@@ -1,7 +1,7 @@
 // Reading and storing configurations and comments on a real database.
 
-#include "editor/ConfigStore.h"
 #include "editor/ProgramacaoCore.h"
+#include "editor/ConfigStore.h"
 #include "editor/RecordMapping.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"

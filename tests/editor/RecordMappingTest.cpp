@@ -152,32 +152,31 @@ TEST_P(MappingSpans, FollowModelAndFirmware)
         EXPECT_EQ(image[a], c.kept ? original[a] : 0) << "address " << a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, MappingSpans,
-    ::testing::Values(
-        // Zones 1..64 of partitions C and D live elsewhere on QEL Mezvin and QEL Drumel.
-        SpanCase{QELMezvin, 0x30, 240, 16, true}, SpanCase{QELMezvin, 0x30, 208, 16, false},
-        SpanCase{QELLupard, 0x12, 208, 16, true}, SpanCase{QELLupard, 0x12, 240, 16, false},
-        // Chime bit array.
-        SpanCase{QELFosken, 0x50, 527, 2, true}, SpanCase{QELZorvel, 0x12, 527, 2, false},
-        SpanCase{QELZorvel, 0x12, 529, 8, true},
-        // Stay and wireless tamper arrays of QEL Fosken from firmware 5.00.
-        SpanCase{QELFosken, 0x49, 376, 8, false}, SpanCase{QELFosken, 0x49, 8948, 8, false},
-        SpanCase{QELFosken, 0x50, 376, 8, true}, SpanCase{QELFosken, 0x50, 8948, 8, true},
-        SpanCase{QELMezvin, 0x26, 376, 8, true},
-        // Keypad partitions after 2.60, door-open zones and time from 3.00.
-        SpanCase{QELMezvin, 0x26, 10268, 4, false}, SpanCase{QELMezvin, 0x27, 10268, 4, true},
-        SpanCase{QELDrumel, 0x27, 10272, 10, false}, SpanCase{QELDrumel, 0x30, 10272, 10, true},
-        SpanCase{QELMezvin, 0x26, 28512, 610, true}, SpanCase{QELFosken, 0x50, 28512, 610, false},
-        // "Entrada Liga" zone.
-        SpanCase{QELKelmor, 0x12, 1400, 1, true}, SpanCase{QELHostra, 0x12, 216, 1, true},
-        SpanCase{QELFosken, 0x50, 8698, 1, true}, SpanCase{QELCorvia, 0x12, 8698, 1, false},
-        // Status byte.
-        SpanCase{QELPirano, 0x12, 1792, 1, true}, SpanCase{QELLupard, 0x12, 1824, 1, true},
-        SpanCase{QELTamiro, 0x12, 1792, 1, false},
-        // Event codes, common to all but the communicator.
-        SpanCase{QELVeskal, 0x12, 5888, 255, true}, SpanCase{QELGalvir, 0x12, 5888, 255, false},
-        SpanCase{QELGalvir, 0x12, 0, 512, true}, SpanCase{QELGalvir, 0x12, 512, 8, false}));
+INSTANTIATE_TEST_SUITE_P(Conditions, MappingSpans,
+                         ::testing::Values(
+                             // Zones 1..64 of partitions C and D live elsewhere on QEL Mezvin and QEL Drumel.
+                             SpanCase{QELMezvin, 0x30, 240, 16, true}, SpanCase{QELMezvin, 0x30, 208, 16, false},
+                             SpanCase{QELLupard, 0x12, 208, 16, true}, SpanCase{QELLupard, 0x12, 240, 16, false},
+                             // Chime bit array.
+                             SpanCase{QELFosken, 0x50, 527, 2, true}, SpanCase{QELZorvel, 0x12, 527, 2, false},
+                             SpanCase{QELZorvel, 0x12, 529, 8, true},
+                             // Stay and wireless tamper arrays of QEL Fosken from firmware 5.00.
+                             SpanCase{QELFosken, 0x49, 376, 8, false}, SpanCase{QELFosken, 0x49, 8948, 8, false},
+                             SpanCase{QELFosken, 0x50, 376, 8, true}, SpanCase{QELFosken, 0x50, 8948, 8, true},
+                             SpanCase{QELMezvin, 0x26, 376, 8, true},
+                             // Keypad partitions after 2.60, door-open zones and time from 3.00.
+                             SpanCase{QELMezvin, 0x26, 10268, 4, false}, SpanCase{QELMezvin, 0x27, 10268, 4, true},
+                             SpanCase{QELDrumel, 0x27, 10272, 10, false}, SpanCase{QELDrumel, 0x30, 10272, 10, true},
+                             SpanCase{QELMezvin, 0x26, 28512, 610, true}, SpanCase{QELFosken, 0x50, 28512, 610, false},
+                             // "Entrada Liga" zone.
+                             SpanCase{QELKelmor, 0x12, 1400, 1, true}, SpanCase{QELHostra, 0x12, 216, 1, true},
+                             SpanCase{QELFosken, 0x50, 8698, 1, true}, SpanCase{QELCorvia, 0x12, 8698, 1, false},
+                             // Status byte.
+                             SpanCase{QELPirano, 0x12, 1792, 1, true}, SpanCase{QELLupard, 0x12, 1824, 1, true},
+                             SpanCase{QELTamiro, 0x12, 1792, 1, false},
+                             // Event codes, common to all but the communicator.
+                             SpanCase{QELVeskal, 0x12, 5888, 255, true}, SpanCase{QELGalvir, 0x12, 5888, 255, false},
+                             SpanCase{QELGalvir, 0x12, 0, 512, true}, SpanCase{QELGalvir, 0x12, 512, 8, false}));
 
 TEST(MappingRows, FoskenFromFirmware500ReadsStayAndTamperIntoTheRecord)
 {
