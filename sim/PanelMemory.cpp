@@ -1,5 +1,6 @@
 #include "sim/PanelMemory.h"
 
+#include "link/MemoryMap.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/PanelCodings.h"
 
@@ -101,6 +102,19 @@ PanelAreas panelAreas(std::uint8_t code)
     }
 }
 
+int panelMemorySize(std::uint8_t model)
+{
+    // At least the configuration image; more where a model keeps records past
+    // it (the wireless devices of QEL Mezvin and QEL Drumel end at 29511).
+    std::int64_t size = modelInfo(model).configImageSize;
+    for (auto area : {link::MemoryArea::Configuration, link::MemoryArea::Devices, link::MemoryArea::Events,
+                      link::MemoryArea::Messages}) {
+        for (const link::AddressRange &range : link::memoryRanges(area, model, 0xFF))
+            size = std::max<std::int64_t>(size, std::int64_t(range.last) + 1 + range.readExtra);
+    }
+    return static_cast<int>(size);
+}
+
 QByteArray PanelMemory::pattern(int size, std::uint64_t seed)
 {
     QByteArray bytes(size, '\0');
@@ -115,7 +129,7 @@ QByteArray PanelMemory::pattern(int size, std::uint64_t seed)
 
 PanelMemory PanelMemory::fromPattern(std::uint8_t model, std::uint8_t firmware, std::uint64_t seed)
 {
-    PanelMemory memory(model, pattern(modelInfo(model).configImageSize, seed));
+    PanelMemory memory(model, pattern(panelMemorySize(model), seed));
     memory.seedRecords(firmware, seed);
     return memory;
 }
@@ -125,7 +139,7 @@ Result<PanelMemory> PanelMemory::fromFile(std::uint8_t model, const QString &pat
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(QStringLiteral("cannot read the memory file %1: %2").arg(path, file.errorString()));
-    const int size = modelInfo(model).configImageSize;
+    const int size = panelMemorySize(model);
     if (file.size() > size)
         return makeError(QStringLiteral("the memory file %1 holds %2 bytes; model %3 has %4")
                              .arg(path)

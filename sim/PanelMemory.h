@@ -24,6 +24,9 @@ struct PanelAreas {
 
 PanelAreas panelAreas(std::uint8_t model);
 
+// Bytes of a model's memory: every address the program reads or writes.
+int panelMemorySize(std::uint8_t model);
+
 constexpr int kEventRecords = 256;
 constexpr int kEventRecordSize = 8;
 

@@ -4,7 +4,7 @@
 
 namespace qel {
 
-// History action codes, as stored in HST_ACAO.
+// History action codes, as stored in HST_EVENTO.
 namespace history_action {
 constexpr int Login = 1;
 constexpr int Logout = 2;

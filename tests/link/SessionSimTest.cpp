@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         TransferCase{"Model65MessagesUploadTcp", Via::Tcp, model::QELFosken, 0x50, LinkOperation::UploadMessages, 0},
         TransferCase{"Model65DevicesDownloadSerial", Via::Serial, model::QELFosken, 0x50,
-                     LinkOperation::DownloadDevices, 0}),
+                     LinkOperation::DownloadDevices, 0},
+        // The second device range of these models ends past the configuration image.
+        TransferCase{"Model52DevicesDownloadTcp", Via::Tcp, model::QELMezvin, 0x30, LinkOperation::DownloadDevices,
+                     0}),
     [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SimulatorSession, WrongPasswordEndsTheSession)
