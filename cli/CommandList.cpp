@@ -28,7 +28,7 @@ const CliCommand kCommands[] = {
     {"models", "list the panel models Qeltrix knows", "qelctl models", runModels},
     {"db", "create a new database", "qelctl db init [--path FILE] --admin-password PW", runDb},
     {"history", "list the activity history (text, CSV or HTML)",
-     "qelctl history [--from DATE] [--to DATE] [--client CODE] [--csv|--html]", runHistory},
+     "qelctl history --as LOGIN [--from DATE] [--to DATE] [--client CODE] [--csv|--html]", runHistory},
     {"download", "read a panel's memory into an image file", kDownloadUsage, runDownload},
     {"upload", "write an image file into a panel's memory", kUploadUsage, runUpload},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},

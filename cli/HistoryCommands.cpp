@@ -1,5 +1,7 @@
 #include "cli/HistoryCommands.h"
 
+#include "cli/CliLogin.h"
+
 #include "db/TMDados.h"
 #include "history/HistoryNames.h"
 #include "history/HistoryQuery.h"
@@ -10,7 +12,8 @@
 namespace qel::cli {
 namespace {
 
-constexpr const char *kUsage = "qelctl history [--from DATE] [--to DATE] [--client CODE] [--csv|--html]";
+constexpr const char *kUsage = "qelctl history --as LOGIN [--from DATE] [--to DATE] [--client CODE] [--csv|--html]\n"
+                               "           (stdin: the password of --as; a supervisor or administrator)";
 
 // "2024-03-10" or "10/03/2024".
 std::optional<QDate> parseDate(const QString &text)
@@ -33,7 +36,14 @@ int usageError(Io &io, const QString &what)
 // the window opens; the same rows, names and order.
 int runHistory(const QStringList &args, Io &io)
 {
+    QTextStream in(stdin);
+    return runHistoryWithInput(args, io, in);
+}
+
+int runHistoryWithInput(const QStringList &args, Io &io, QTextStream &in)
+{
     OptionParser options(args);
+    const std::optional<QString> as = options.value(QStringLiteral("--as"));
     const QString fromText = options.value(QStringLiteral("--from")).value_or(QString());
     const QString toText = options.value(QStringLiteral("--to")).value_or(QString());
     const std::optional<QString> clientText = options.value(QStringLiteral("--client"));
@@ -43,6 +53,8 @@ int runHistory(const QStringList &args, Io &io)
         return usageError(io, (options.errors() + options.rest()).join(QStringLiteral(", ")));
     if (csv && html)
         return usageError(io, QStringLiteral("--csv and --html exclude each other"));
+    if (!as)
+        return usageError(io, QStringLiteral("--as LOGIN is needed"));
 
     HistoryFilter filter;
     filter.to = QDate::currentDate();
@@ -72,6 +84,9 @@ int runHistory(const QStringList &args, Io &io)
         io.err << "qelctl history: " << opened.errorMessage() << '\n';
         return 1;
     }
+    if (!logInOperator(dados.database(), *as, in.readLine(), access_bound::Clientes, QStringLiteral("qelctl history"),
+                       io))
+        return 1;
     auto entries = loadHistory(dados.database(), filter);
     auto names = HistoryNameBook::load(dados.database());
     if (!entries || !names) {

@@ -1,5 +1,7 @@
 #include "cli/OperatorCommands.h"
 
+#include "cli/CliLogin.h"
+
 #include "db/TMDados.h"
 #include "operators/OperatorRegister.h"
 #include "operators/OperatorSession.h"
@@ -10,7 +12,7 @@
 namespace qel::cli {
 namespace {
 
-constexpr const char *kUsage = "qelctl operators list\n"
+constexpr const char *kUsage = "qelctl operators list --as LOGIN   (stdin: the password of --as; an administrator)\n"
                                "       qelctl operators add --as LOGIN --name NAME --login LOGIN [--level 1-4]\n"
                                "           (stdin: the password of --as, then the new operator's password)\n"
                                "       qelctl operators passwd LOGIN\n"
@@ -35,15 +37,6 @@ int listOperatorsCommand(TMDados &dados, Io &io)
     return 0;
 }
 
-// The same checks as the login window; the message is the one it shows.
-std::optional<OperadorLogado> logIn(TMDados &dados, const QString &login, const QString &password, Io &io)
-{
-    const VerificacaoUsuario checked = VerificaUsuario(dados.database(), login, password);
-    if (!checked.operador)
-        io.err << "qelctl operators: " << login << ": " << checked.mensagem << '\n';
-    return checked.operador;
-}
-
 } // namespace
 
 int runOperators(const QStringList &args, Io &io)
@@ -59,8 +52,9 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
     const QString action = args.front();
     OptionParser options(args.mid(1));
     std::optional<QString> as, name, login, level;
-    if (action == QLatin1String("add")) {
+    if (action == QLatin1String("add") || action == QLatin1String("list"))
         as = options.value(QStringLiteral("--as"));
+    if (action == QLatin1String("add")) {
         name = options.value(QStringLiteral("--name"));
         login = options.value(QStringLiteral("--login"));
         level = options.value(QStringLiteral("--level"));
@@ -68,8 +62,8 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
     QStringList rest = options.rest();
     if (!options.errors().isEmpty())
         return usageError(io, options.errors().join(QStringLiteral(", ")));
-    if (action == QLatin1String("list") && !rest.isEmpty())
-        return usageError(io, rest.join(QStringLiteral(", ")));
+    if (action == QLatin1String("list") && (!rest.isEmpty() || !as))
+        return usageError(io, rest.isEmpty() ? QStringLiteral("list needs --as") : rest.join(QStringLiteral(", ")));
     if (action == QLatin1String("add") && (!rest.isEmpty() || !as || !name || !login))
         return usageError(io, QStringLiteral("add needs --as, --name and --login"));
     if (action == QLatin1String("passwd") && rest.size() != 1)
@@ -89,23 +83,23 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
         io.err << "qelctl operators: " << opened.errorMessage() << '\n';
         return 1;
     }
-    if (action == QLatin1String("list"))
-        return listOperatorsCommand(dados, io);
-
+    const QString operatorsCommand = QStringLiteral("qelctl operators");
     const QString first = in.readLine();
+    if (action == QLatin1String("list")) {
+        if (!logInOperator(dados.database(), *as, first, access_bound::Usuarios, operatorsCommand, io))
+            return 1;
+        return listOperatorsCommand(dados, io);
+    }
+
     const QString second = in.readLine();
     if (second.trimmed().size() > kOperatorPasswordLength) {
         io.err << "qelctl operators: a password has at most " << kOperatorPasswordLength << " characters\n";
         return 1;
     }
     if (action == QLatin1String("add")) {
-        const auto actor = logIn(dados, *as, first, io);
+        const auto actor = logInOperator(dados.database(), *as, first, access_bound::Usuarios, operatorsCommand, io);
         if (!actor)
             return 1;
-        if (!PossuiAutorizacao(*actor, access_bound::Usuarios)) {
-            io.err << "qelctl operators: " << semAutorizacaoText() << '\n';
-            return 1;
-        }
         if (name->trimmed().size() > kOperatorNameLength || login->trimmed().size() > kOperatorLoginLength) {
             io.err << "qelctl operators: a name has at most " << kOperatorNameLength << " characters, a login "
                    << kOperatorLoginLength << '\n';
@@ -120,7 +114,9 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
         io.out << "Operator " << *saved << " added\n";
         return 0;
     }
-    const auto verified = logIn(dados, rest.front(), first, io);
+    // Any operator may change their own password.
+    const auto verified = logInOperator(dados.database(), rest.front(), first, operator_level::Monitor,
+                                        operatorsCommand, io);
     if (!verified)
         return 1;
     if (const Status changed = TrocaSenha(dados.database(), verified->codigo, second); !changed) {
