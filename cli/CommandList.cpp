@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/ClientCommands.h"
 #include "cli/DbCommands.h"
 #include "cli/HistoryCommands.h"
 #include "cli/LinkCommands.h"
@@ -32,6 +33,7 @@ const CliCommand kCommands[] = {
     {"download", "read a panel's memory into an image file", kDownloadUsage, runDownload},
     {"upload", "write an image file into a panel's memory", kUploadUsage, runUpload},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
+    {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
 };
 
 } // namespace
