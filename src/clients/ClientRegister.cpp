@@ -251,31 +251,32 @@ Status validaCliente(const ClienteEdit &edit)
 {
     const int porta = edit.porta;
     if (edit.descricao.trimmed().isEmpty())
-        return fault(FaultDescricao, Translate("Informe uma descrição para a central de alarme"));
+        return fault(FaultClienteDescricao, Translate("Informe uma descrição para a central de alarme"));
     if (edit.cliente.trimmed().isEmpty())
-        return fault(FaultCliente, Translate("Informe o nome do cliente da central"));
+        return fault(FaultClienteNome, Translate("Informe o nome do cliente da central"));
     if (porta <= 0 || porta > 65535)
-        return fault(FaultPorta, Translate("O número da porta deve ser entre 1 e 65535"));
+        return fault(FaultClientePorta, Translate("O número da porta deve ser entre 1 e 65535"));
     const bool hasStored = !edit.senhaGuardada.isEmpty();
     if (!hasStored && edit.novaSenha.isEmpty())
-        return fault(FaultSenha, Translate("Informe a senha de acesso a central"));
+        return fault(FaultClienteSenha, Translate("Informe a senha de acesso a central"));
     if (!edit.novaSenha.isEmpty()) {
         if (edit.novaSenha.size() < client_length::Senha)
-            return fault(FaultSenha, Translate("Nova senha necessita de 6 dígitos"));
+            return fault(FaultClienteSenha, Translate("Nova senha necessita de 6 dígitos"));
         if (edit.confirmacao != edit.novaSenha)
-            return fault(FaultSenha, Translate("Senha de confirmação é diferente da nova senha"));
+            return fault(FaultClienteSenha, Translate("Senha de confirmação é diferente da nova senha"));
         if (hasStored && edit.senhaAtual.isEmpty())
-            return fault(FaultSenhaAtual, Translate("Informe a senha atual"));
+            return fault(FaultClienteSenhaAtual, Translate("Informe a senha atual"));
         if (hasStored && EncryptCredential(edit.senhaAtual) != edit.senhaGuardada)
-            return fault(FaultSenhaAtual, Translate("Senha atual está incorreta"));
+            return fault(FaultClienteSenhaAtual, Translate("Senha atual está incorreta"));
     }
     const bool semConta = edit.conta.trimmed().isEmpty();
     if (edit.receptor != 0 && edit.fone.trimmed().isEmpty() && semConta && edit.host.trimmed().isEmpty())
-        return fault(FaultConexao, Translate("Informe telefone, endereço IP ou conta para conexão com a central"));
+        return fault(FaultClienteConexao,
+                     Translate("Informe telefone, endereço IP ou conta para conexão com a central"));
     if (edit.receptor != 0 && semConta)
-        return fault(FaultConta, Translate("Informe a conta para conexão com Receptor IP"));
+        return fault(FaultClienteConta, Translate("Informe a conta para conexão com Receptor IP"));
     if (!isMacAcceptable(edit.mac))
-        return fault(FaultMac, Translate("Informe MAC corretamente"));
+        return fault(FaultClienteMac, Translate("Informe MAC corretamente"));
     return {};
 }
 

@@ -98,14 +98,14 @@ struct ClienteRow {
 // Why a save or a removal was refused; the Error's code. The message is the
 // text to show (caption "Erro", except EmEdicao: "Informação").
 enum ClientFault {
-    FaultDescricao = 1,
-    FaultCliente,
-    FaultPorta,
-    FaultSenha,
-    FaultSenhaAtual,
-    FaultConexao,
-    FaultConta,
-    FaultMac,
+    FaultClienteDescricao = 1,
+    FaultClienteNome,
+    FaultClientePorta,
+    FaultClienteSenha,
+    FaultClienteSenhaAtual,
+    FaultClienteConexao,
+    FaultClienteConta,
+    FaultClienteMac,
     FaultClienteEmEdicao,
     FaultClienteBaseDados,
 };
