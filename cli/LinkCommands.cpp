@@ -2,6 +2,9 @@
 
 #include "link/Clock.h"
 #include "link/ConexaoSession.h"
+#include "link/LinkConnector.h"
+#include "link/ModemCommands.h"
+#include "link/ModemLink.h"
 #include "link/SessionTexts.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
@@ -10,6 +13,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -35,9 +39,26 @@ std::optional<int> parseNumber(const QString &text, int maximum)
 
 struct Request {
     link::SessionSetup setup;
+    link::ConnectionPlan plan;
     std::unique_ptr<link::Transport> transport;
     QString file;
+    QString phone;     // with --modem
+    QString modemInit; // the init string MDM_INITSTR would give
 };
+
+// The modem is not ready to dial.
+constexpr const char *kModemUnavailable = "Modem não está disponível. Verifique as configurações do modem";
+
+// "HOST:PORT" split, or nothing when the port is not 1 to 65535.
+std::optional<std::pair<QString, quint16>> parseEndpoint(const QString &text)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int port = colon > 0 ? text.mid(colon + 1).toInt(&ok) : 0;
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return std::pair{text.left(colon), static_cast<quint16>(port)};
+}
 
 // The image the operation fills or sends, and its size.
 QByteArray &imageOf(link::MemoryImages &images, link::MemoryArea area)
@@ -76,6 +97,15 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
     const auto tcp = options.value(QStringLiteral("--tcp"));
     const auto serial = options.value(QStringLiteral("--serial"));
     const auto baud = options.value(QStringLiteral("--baud"));
+    const auto receiver = options.value(QStringLiteral("--receiver"));
+    const auto account = options.value(QStringLiteral("--account"));
+    const auto company = options.value(QStringLiteral("--company"));
+    const auto cloud = options.value(QStringLiteral("--cloud"));
+    const auto mac = options.value(QStringLiteral("--mac"));
+    const bool aes = options.flag(QStringLiteral("--aes"));
+    const auto modem = options.value(QStringLiteral("--modem"));
+    const auto phone = options.value(QStringLiteral("--phone"));
+    const auto modemInit = options.value(QStringLiteral("--modem-init"));
     const auto file = options.value(download ? QStringLiteral("--out") : QStringLiteral("--in"));
     if (!options.errors().isEmpty() || !options.rest().isEmpty())
         return QStringLiteral("unexpected ") + (options.errors() + options.rest()).join(QStringLiteral(", "));
@@ -116,16 +146,56 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
     if (s.page != 0 && area != QLatin1String("config"))
         return QStringLiteral("--page applies to --what config only");
 
-    if (tcp.has_value() == serial.has_value())
-        return QStringLiteral("give one of --tcp HOST:PORT or --serial DEVICE");
-    if (tcp) {
-        const qsizetype colon = tcp->lastIndexOf(QLatin1Char(':'));
-        bool ok = false;
-        const int port = colon > 0 ? tcp->mid(colon + 1).toInt(&ok) : 0;
-        if (!ok || port < 1 || port > 65535)
-            return QStringLiteral("--tcp HOST:PORT");
-        s.kind = link::ConnectionKind::Ethernet;
-        request.transport = std::make_unique<link::TcpTransport>(tcp->left(colon), static_cast<quint16>(port));
+    const int links = int(tcp.has_value()) + int(serial.has_value()) + int(receiver.has_value()) +
+                      int(cloud.has_value()) + int(modem.has_value());
+    if (links != 1)
+        return QStringLiteral("give one of --tcp HOST:PORT, --serial DEVICE, --receiver HOST:PORT, --cloud HOST:PORT "
+                              "or --modem DEVICE");
+    if ((phone || modemInit) && !modem)
+        return QStringLiteral("--phone and --modem-init go with --modem");
+    if ((account || company) && !receiver)
+        return QStringLiteral("--account and --company go with --receiver");
+    if ((mac || aes) && !cloud)
+        return QStringLiteral("--mac and --aes go with --cloud");
+    if (tcp || receiver || cloud) {
+        const QString &text = tcp ? *tcp : receiver ? *receiver : *cloud;
+        const char *name = tcp ? "--tcp" : receiver ? "--receiver" : "--cloud";
+        const auto endpoint = parseEndpoint(text);
+        if (!endpoint)
+            return QString::fromUtf8(name) + QStringLiteral(" HOST:PORT");
+        s.kind = tcp        ? link::ConnectionKind::Ethernet
+                 : receiver ? link::ConnectionKind::ReceiverAccount
+                            : link::ConnectionKind::Cloud;
+        request.transport = std::make_unique<link::TcpTransport>(endpoint->first, endpoint->second);
+        if (receiver) {
+            // QEL_CONNCONTA: up to four hexadecimal digits.
+            static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,4}$"));
+            if (!account || !hex.match(*account).hasMatch())
+                return QStringLiteral("--account HEX is required with --receiver (1 to 4 hexadecimal digits)");
+            request.plan.account.account = account->toUpper();
+            if (company) {
+                if (company->isEmpty() || company->size() > 5)
+                    return QStringLiteral("--company CODE: 1 to 5 characters");
+                request.plan.account.sendCompanyCode = true;
+                request.plan.account.companyCode = *company;
+            }
+        }
+        if (cloud) {
+            request.plan.mac = mac ? link::parseCloudMac(*mac) : std::nullopt;
+            if (!request.plan.mac)
+                return QStringLiteral("--mac MAC is required with --cloud (six hexadecimal groups separated by \":\")");
+            request.plan.aes = aes;
+            request.plan.aesKey = settings::cloudChaveAes();
+        }
+    } else if (modem) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9*#,]{1,32}$"));
+        if (!phone || !digits.match(*phone).hasMatch())
+            return QStringLiteral("--phone NUMBER is required with --modem (digits, * # and ,)");
+        // The modem line runs at 300 bit/s.
+        s.kind = link::ConnectionKind::PhoneModem;
+        request.transport = std::make_unique<link::SerialTransport>(*modem, 300);
+        request.phone = *phone;
+        request.modemInit = modemInit.value_or(QStringLiteral("AT"));
     } else {
         int rate = settings::serialTaxa();
         if (baud) {
@@ -190,6 +260,10 @@ int runTransfer(const QStringList &args, Io &io, bool download)
 
     link::SystemClock clock;
     link::ConexaoSession session(clock, images);
+    link::LinkConnector connector(clock, session);
+    link::ModemLink modemLink(clock, session);
+    const bool viaModem = setup.kind == link::ConnectionKind::PhoneModem;
+    QString modemFailure;
     if (const Status ok = session.configure(setup); !ok) {
         io.err << "qelctl " << name << ": " << ok.errorMessage() << '\n';
         return 2;
@@ -212,16 +286,34 @@ int runTransfer(const QStringList &args, Io &io, bool download)
         session.SolicitaDesconexao();
     });
     QObject::connect(
-        &session, &link::ConexaoSession::sessionEnded, &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
-    session.IniciaConexao(*request.transport);
+        &connector, &link::LinkConnector::ended, &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
+    if (viaModem) {
+        QObject::connect(
+            &modemLink, &link::ModemLink::ended, &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
+        QObject::connect(&modemLink, &link::ModemLink::statusChanged, &loop, [&](int status) {
+            if (status == link::ModemLink::Ready && !modemLink.modem().online()) {
+                modemLink.IniciaDiscagem(request.phone);
+            } else if (status >= link::ModemLink::PortFailure) {
+                modemFailure = QString::fromUtf8(kModemUnavailable);
+                loop.quit();
+            }
+        });
+        modemLink.setPort(*request.transport,
+                          link::modemCommandLines(link::modemCommandTextsFromSettings(), request.modemInit));
+        modemLink.InicializaModem();
+    } else {
+        connector.IniciaConexao(*request.transport, request.plan);
+    }
     loop.exec();
     if (barShown)
         std::fputc('\n', stderr);
 
     if (!succeeded) {
-        const QString why =
-            session.failureText().isEmpty() ? QString::fromUtf8(link::situation::Desconectado) : session.failureText();
-        io.err << Translate(why) << '\n';
+        QString why =
+            viaModem ? (modemFailure.isEmpty() ? modemLink.failureText() : modemFailure) : connector.failureText();
+        if (why.isEmpty())
+            why = QString::fromUtf8(link::situation::Desconectado);
+        io.err << link::translatedSituation(why) << '\n';
         return 1;
     }
     if (download) {

@@ -5,13 +5,16 @@
 namespace qel::cli {
 
 // qelctl download / qelctl upload: one transfer with a panel, on the session
-// engine the program uses, over the panel's Ethernet port or a serial cable.
+// engine the program uses, over the panel's Ethernet port, a serial cable, an
+// IP receiver's account, Norvastel Cloud or a phone modem.
 inline constexpr const char *kDownloadUsage =
     "qelctl download --model CODE --password PPPPPP [--fw BYTE] [--page N] [--what config|events|messages|devices] "
-    "(--tcp HOST:PORT | --serial DEVICE [--baud B]) --out FILE";
+    "(--tcp HOST:PORT | --serial DEVICE [--baud B] | --receiver HOST:PORT --account HEX [--company CODE] | "
+    "--cloud HOST:PORT --mac MAC [--aes] | --modem DEVICE --phone NUMBER [--modem-init AT...]) --out FILE";
 inline constexpr const char *kUploadUsage =
     "qelctl upload --model CODE --password PPPPPP [--fw BYTE] [--page N] [--what config|messages|devices] "
-    "(--tcp HOST:PORT | --serial DEVICE [--baud B]) --in FILE";
+    "(--tcp HOST:PORT | --serial DEVICE [--baud B] | --receiver HOST:PORT --account HEX [--company CODE] | "
+    "--cloud HOST:PORT --mac MAC [--aes] | --modem DEVICE --phone NUMBER [--modem-init AT...]) --in FILE";
 
 int runDownload(const QStringList &args, Io &io);
 int runUpload(const QStringList &args, Io &io);

@@ -1,5 +1,9 @@
 #include "link/SessionTexts.h"
 
+#include "shell/Language.h"
+
+#include <QRegularExpression>
+
 #include <iterator>
 
 namespace qel::link {
@@ -49,6 +53,20 @@ constexpr const char *kAllTexts[] = {
     TransmitindoConfiguracoes,
     CentralRealizaraCallBack,
     AguardandoContatoCallBack,
+    VerificandoConta,
+    SemRespostaReceptor,
+    ContaJaConectada,
+    AguardandoCloud,
+    CentralForaDaCloud,
+    SemRespostaCloud,
+    Discando,
+    AguardandoConexao,
+    ModemConectado,
+    FalhaAoDiscar,
+    ErroModem,
+    Ocupado,
+    ModemDesconectado,
+    TimeoutAoDiscar,
     kEndStates[0].text,
     kEndStates[1].text,
     kEndStates[2].text,
@@ -65,6 +83,15 @@ constexpr const char *kAllTexts[] = {
 static_assert(std::size(kEndStates) == 12, "kAllTexts lists every end state");
 
 } // namespace
+
+QString translatedSituation(const QString &text)
+{
+    static const QRegularExpression withReason(QStringLiteral("^(.+) \\((.+)\\)$"));
+    const QRegularExpressionMatch m = withReason.match(text);
+    if (m.hasMatch())
+        return Translate(m.captured(1)) + QStringLiteral(" (") + Translate(m.captured(2)) + QLatin1Char(')');
+    return Translate(text);
+}
 
 QString endStateText(int state)
 {

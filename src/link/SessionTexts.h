@@ -30,7 +30,27 @@ inline constexpr const char *TransmitindoMensagens = "Transmitindo mensagens";
 inline constexpr const char *TransmitindoConfiguracoes = "Transmitindo configurações";
 inline constexpr const char *CentralRealizaraCallBack = "A central realizará call back";
 inline constexpr const char *AguardandoContatoCallBack = "Aguardando contato (call back) da central";
+// The receiver-account and cloud set-up dialogues.
+inline constexpr const char *VerificandoConta = "Verificando conta";
+inline constexpr const char *SemRespostaReceptor = "Não recebeu resposta do Receptor IP";
+inline constexpr const char *ContaJaConectada = "Já existe uma conexão para esta conta";
+inline constexpr const char *AguardandoCloud = "Aguardando resposta de Norvastel Cloud";
+inline constexpr const char *CentralForaDaCloud = "Central não conectada na Norvastel Cloud";
+inline constexpr const char *SemRespostaCloud = "Não recebeu resposta de Norvastel Cloud";
+// The phone modem, and the reasons that follow "Desconectado" in parentheses.
+inline constexpr const char *Discando = "Discando...";
+inline constexpr const char *AguardandoConexao = "Aguardando conexão";
+inline constexpr const char *ModemConectado = "Modem conectado";
+inline constexpr const char *FalhaAoDiscar = "Falha ao discar";
+inline constexpr const char *ErroModem = "Erro modem";
+inline constexpr const char *Ocupado = "Ocupado";
+inline constexpr const char *ModemDesconectado = "Modem desconectado";
+inline constexpr const char *TimeoutAoDiscar = "Timeout ao discar";
 } // namespace situation
+
+// A situation through Translate; "Desconectado (Ocupado)" is translated
+// part by part, as each part is filed on its own.
+QString translatedSituation(const QString &text);
 
 // The text of an end state (144 to 159); empty for any other state.
 QString endStateText(int state);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/HayesModem.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace qel::link {
+
+class ConexaoSession;
+class Transport;
+
+// The phone-modem link of the connection window: InicializaModem, dialling
+// (IniciaDiscagem), the modem's events, the call-back answer and the
+// re-initialisation 5 s after every session, over one shared serial port.
+class ModemLink : public QObject {
+    Q_OBJECT
+public:
+    // AtualizaStatusModem's values.
+    enum ModemStatus : int { Ready = 0, Initialising = 1, PortFailure = 2, ModemError = 3, ModemTimeout = 4 };
+    static constexpr int kReinitialiseMs = 5000;
+
+    ModemLink(Clock &clock, ConexaoSession &session, QObject *parent = nullptr);
+    ~ModemLink() override;
+
+    // The serial port the modem is on (opened here at 300 bit/s by its
+    // owner's settings) and the modem's command lines; kept for every later
+    // re-initialisation. The port must outlive this object's use of it.
+    void setPort(Transport &port, const QStringList &commandLines);
+    // InicializaModem: (re)opens the port and sends the init string. Its
+    // answer arrives as statusChanged(); false when the port cannot be used.
+    bool InicializaModem();
+    bool available() const { return m_available; }
+
+    // IniciaDiscagem: dials `number`; the session starts at CONNECT.
+    void IniciaDiscagem(const QString &number);
+    // A panel announced a call-back: the next incoming call is answered and
+    // its session starts with the identification.
+    void setCallBackExpected(bool expected) { m_callBackExpected = expected; }
+    bool callBackExpected() const { return m_callBackExpected; }
+    // Ends a call or an attempt; `reason` goes in parentheses after
+    // "Desconectado".
+    void CancelaConexao(const QString &reason = {});
+
+    // Why the last attempt failed, untranslated; empty after a success.
+    QString failureText() const { return m_failureText; }
+    HayesModem &modem() { return m_modem; }
+
+signals:
+    void statusChanged(int status);
+    void situationChanged(const QString &text);
+    // The first ring of a call the program is waiting for.
+    void callBackRinging();
+    // A dialled or answered call is over (the session ended, or the attempt
+    // failed before it began).
+    void ended(int endState);
+
+private:
+    enum class Phase { Idle, Initialising, Dialling, Answering, Connected };
+
+    void onModemEvent(HayesModem::Event event);
+    void onOpened();
+    void onSessionEnded(int endState);
+    void scheduleReinitialise();
+    void setSituation(const QString &text);
+
+    ConexaoSession &m_session;
+    HayesModem m_modem;
+    ClockTimer m_reinitTimer;
+    QPointer<Transport> m_port;
+    QStringList m_lines;
+    Phase m_phase = Phase::Idle;
+    bool m_available = false;
+    bool m_callBackExpected = false;
+    bool m_sessionRunning = false;
+    bool m_hangUpFirst = false; // a call was up when the port was last closed
+    QString m_failureText;
+};
+
+} // namespace qel::link
