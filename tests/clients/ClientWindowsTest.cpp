@@ -3,7 +3,9 @@
 
 #include "cli/ClientCommands.h"
 #include "clients/ClientRegister.h"
+#include "clients/ClientsInUse.h"
 #include "clients/ui/ClientDialogs.h"
+#include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
 #include "clients/ui/TFormEdCliente.h"
 #include "shell/CredentialCipher.h"
@@ -11,14 +13,17 @@
 #include "shell/ModelCatalogue.h"
 
 #include "QelTestDatabase.h"
+#include "db/DbTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +35,7 @@ struct Shown {
     QString text;
 };
 
-class ClientWindows : public test::QelDatabaseTest {
+class ClientWindowsBase : public test::QelDatabaseTest {
 protected:
     Prompter recording(bool answer = true)
     {
@@ -67,6 +72,8 @@ protected:
     QStringList asked;
     HistoryAuthor author{1, 0};
 };
+
+class ClientWindows : public ClientWindowsBase {};
 
 TEST_F(ClientWindows, EditWindowAndQelctlStoreTheSameRow)
 {
@@ -246,6 +253,77 @@ TEST_F(ClientWindows, ListRefusesToRemoveTheOpenClient)
     EXPECT_EQ(asked.back(), Translate("Confirma exclusão de") + " Outro ?");
     EXPECT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = 17"), 1);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class SearchWindow : public ClientWindowsBase {};
+
+TEST_F(SearchWindow, FiltersByTheBeginningAndRefusesAClientInUse)
+{
+    const int loja = addClient("Loja Centro", "Maria");
+    const int casa = addClient("Casa Praia", "Mario");
+    addClient("loja norte", "Ana");
+    const int beto = addOperator("Beto", "beto", "senha2", 3);
+
+    // Another desk reads the marks on a connection of its own.
+    db::Connection timer("timer");
+    ASSERT_TRUE(timer.open(databasePath(), test::embeddedLogin().user, test::embeddedLogin().password));
+    TFormBuscaCliente search(db(), timer.database());
+    search.setPrompter(recording());
+    search.CarregaItens();
+    ASSERT_EQ(search.grid()->rowCount(), 3);
+
+    search.filterEdit()->setText("LOJA");
+    int shownRows = 0;
+    for (int row = 0; row < 3; ++row)
+        shownRows += search.grid()->isRowHidden(row) ? 0 : 1;
+    EXPECT_EQ(shownRows, 2) << "begins with, ignoring case";
+    search.byClientButton()->setChecked(true);
+    search.filterEdit()->setText("mari");
+    shownRows = 0;
+    for (int row = 0; row < 3; ++row)
+        shownRows += search.grid()->isRowHidden(row) ? 0 : 1;
+    EXPECT_EQ(shownRows, 2);
+
+    // Beto opens Loja Centro on his desk; the next tick marks it.
+    ASSERT_TRUE(MarcaClienteEmUso(db(), beto, loja));
+    search.AtualizaEmUso();
+    EXPECT_EQ(search.refreshTimer()->interval(), 5000);
+    search.filterEdit()->clear();
+    for (int row = 0; row < 3; ++row) {
+        search.grid()->selectRow(row);
+        const int code = search.grid()->item(row, 0)->text().toInt();
+        EXPECT_EQ(search.emUso(row), code == loja);
+        EXPECT_EQ(search.selecionar(), code != loja);
+        if (code == loja) {
+            EXPECT_EQ(lastMessage(), Translate("Central em edição não pode ser selecionada"));
+        }
+        if (code == casa) {
+            EXPECT_EQ(search.escolhido()->descricao, "Casa Praia");
+        }
+    }
+
+    // Released from supervision: free again at the next tick.
+    ASSERT_TRUE(liberaMarca(db(), QStringLiteral("%1;%2").arg(loja).arg(beto)));
+    search.AtualizaEmUso();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(search.emUso(row));
+}
+
+TEST_F(SearchWindow, TimerRunsOnlyWhileShown)
+{
+    TFormBuscaCliente search(db(), db());
+    EXPECT_FALSE(search.refreshTimer()->isActive());
+    search.show();
+    EXPECT_TRUE(search.refreshTimer()->isActive());
+    EXPECT_EQ(search.refreshTimer()->interval(), 100);
+    search.hide();
+    EXPECT_FALSE(search.refreshTimer()->isActive());
 }
 
 } // namespace
