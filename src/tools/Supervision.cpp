@@ -1,0 +1,24 @@
+#include "tools/Supervision.h"
+
+#include "clients/ClientsInUse.h"
+#include "shell/Language.h"
+
+namespace qel {
+
+Result<QList<SupervisaoLinha>> linhasSupervisao(const QSqlDatabase &db)
+{
+    auto marks = marcasEmUso(db);
+    if (!marks)
+        return marks.error();
+    QList<SupervisaoLinha> rows;
+    for (const MarcaEmUso &m : *marks)
+        rows << SupervisaoLinha{m.chave(), m.nomeCliente, inicioText(m.inicio), m.nomeOperador};
+    return rows;
+}
+
+QString liberaPergunta()
+{
+    return Translate("Remover da lista para liberar edição para outro usuário ?");
+}
+
+} // namespace qel
