@@ -1,0 +1,128 @@
+#include "link/ui/TFormConexao.h"
+
+#include "link/SessionTexts.h"
+#include "shell/Language.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qel::link {
+
+TFormConexao::TFormConexao(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Translate("Conexão"));
+    m_choicesGroup = new QGroupBox(Translate(" Meio de conexão "), this);
+    m_phone = new QRadioButton(Translate("Realizar a conexão através de linha telefônica"), m_choicesGroup);
+    m_ethernet = new QRadioButton(Translate("Realizar a conexão através de ethernet"), m_choicesGroup);
+    m_receiver = new QRadioButton(Translate("Realizar a conexão através de conta em Receptor IP"), m_choicesGroup);
+    m_serial = new QRadioButton(Translate("Realizar a conexão através de porta serial"), m_choicesGroup);
+    m_cloud = new QRadioButton(Translate("Realizar conexão via Norvastel Cloud"), m_choicesGroup);
+    auto *choices = new QVBoxLayout(m_choicesGroup);
+    for (QRadioButton *b : {m_phone, m_ethernet, m_receiver, m_serial, m_cloud})
+        choices->addWidget(b);
+
+    auto *progressGroup = new QGroupBox(Translate(" Progresso "), this);
+    m_situation = new QLabel(progressGroup);
+    m_progress = new QProgressBar(progressGroup);
+    auto *progress = new QVBoxLayout(progressGroup);
+    progress->addWidget(m_situation);
+    progress->addWidget(m_progress);
+
+    m_connect = new QPushButton(Translate("&Conectar"), this);
+    m_close = new QPushButton(Translate("&Fechar"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_connect);
+    buttons->addWidget(m_close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_choicesGroup);
+    layout->addWidget(progressGroup);
+    layout->addLayout(buttons);
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_connect, &QPushButton::clicked, this, [this] {
+        if (const std::optional<ConnectionKind> kind = chosenKind())
+            emit connectRequested(*kind);
+    });
+}
+
+void TFormConexao::setInputs(const ConnectionInputs &inputs)
+{
+    const ConnectionChoices c = connectionChoices(inputs);
+    const std::pair<QRadioButton *, Choice> rows[] = {{m_phone, c.phone},
+                                                      {m_serial, c.serial},
+                                                      {m_ethernet, c.ethernet},
+                                                      {m_receiver, c.receiver},
+                                                      {m_cloud, c.cloud}};
+    // Unchecking needs the group's exclusivity off for a moment.
+    for (const auto &[button, choice] : rows) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setEnabled(choice.enabled);
+    }
+    for (const auto &[button, choice] : rows) {
+        if (choice.checked)
+            button->setChecked(true);
+    }
+    for (const auto &[button, choice] : rows)
+        button->setAutoExclusive(true);
+    m_choicesGroup->setEnabled(true);
+    m_close->setEnabled(true);
+    m_connect->setText(Translate("&Conectar"));
+    m_situation->setText(Translate("Situação"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+}
+
+std::optional<ConnectionKind> TFormConexao::chosenKind() const
+{
+    for (ConnectionKind kind : {ConnectionKind::PhoneModem, ConnectionKind::Ethernet, ConnectionKind::ReceiverAccount,
+                                ConnectionKind::SerialPort, ConnectionKind::Cloud}) {
+        const QRadioButton *b = choiceButton(kind);
+        if (b->isEnabled() && b->isChecked())
+            return kind;
+    }
+    return std::nullopt;
+}
+
+void TFormConexao::setSituation(const QString &text)
+{
+    m_situation->setText(Translate("Situação") + QStringLiteral(": ") + translatedSituation(text));
+}
+
+void TFormConexao::setProgress(qint64 value, qint64 maximum)
+{
+    // The bar counts per mille so that images larger than an int still fit.
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(maximum > 0 ? static_cast<int>(std::min<qint64>(1000, value * 1000 / maximum)) : 0);
+}
+
+QRadioButton *TFormConexao::choiceButton(ConnectionKind kind) const
+{
+    switch (kind) {
+    case ConnectionKind::PhoneModem:
+        return m_phone;
+    case ConnectionKind::Ethernet:
+        return m_ethernet;
+    case ConnectionKind::ReceiverAccount:
+        return m_receiver;
+    case ConnectionKind::SerialPort:
+        return m_serial;
+    case ConnectionKind::Cloud:
+        return m_cloud;
+    }
+    return m_ethernet;
+}
+
+QString TFormConexao::situationLabelText() const
+{
+    return m_situation->text();
+}
+
+} // namespace qel::link
