@@ -1,6 +1,7 @@
 #include "clients/ui/TFormBuscaCliente.h"
 
 #include "clients/ClientsInUse.h"
+#include "clients/ui/ListGrid.h"
 #include "shell/Language.h"
 #include "shell/NameTables.h"
 
@@ -39,20 +40,12 @@ TFormBuscaCliente::TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidg
     filterLayout->addWidget(m_byClient);
     filterLayout->addWidget(m_filter, 1);
 
-    m_grid = new QTableWidget(0, 4, this);
-    m_grid->setHorizontalHeaderLabels({TranslateCaption("Cod"), TranslateCaption("Descrição"),
-                                       TranslateCaption("Cliente"), TranslateCaption("Em uso")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(0, 50);
+    m_grid = newListGrid({TranslateCaption("Cod"), TranslateCaption("Descrição"), TranslateCaption("Cliente"),
+                          TranslateCaption("Em uso")},
+                         this);
     m_grid->setColumnWidth(1, 240);
     m_grid->setColumnWidth(2, 200);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(filterGroup);
-    layout->addWidget(m_grid, 1);
+    layOutListWindow(this, filterGroup, m_grid, {}, nullptr);
 
     m_filter->installEventFilter(this);
     m_grid->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "clients/ui/TFormClientes.h"
 
 #include "clients/ClientRegister.h"
+#include "clients/ui/ListGrid.h"
 #include "clients/ui/TFormEdCliente.h"
 #include "history/ui/FindDialog.h"
 #include "operators/OperatorRegister.h"
@@ -21,17 +22,8 @@ TFormClientes::TFormClientes(QSqlDatabase db, HistoryAuthor author, QWidget *par
 {
     setWindowTitle(TranslateCaption("Configuração de clientes"));
     resize(600, 400);
-    m_grid = new QTableWidget(0, 3, this);
-    m_grid->setHorizontalHeaderLabels(
-        {TranslateCaption("Cod"), TranslateCaption("Descrição"), TranslateCaption("Cliente")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setColumnWidth(0, 50);
+    m_grid = newListGrid({TranslateCaption("Cod"), TranslateCaption("Descrição"), TranslateCaption("Cliente")}, this);
     m_grid->setColumnWidth(1, 260);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
 
     auto *close = new QPushButton(TranslateCaption("&Fechar"), this);
@@ -39,19 +31,8 @@ TFormClientes::TFormClientes(QSqlDatabase db, HistoryAuthor author, QWidget *par
     m_delete = new QPushButton(TranslateCaption("&Apagar"), this);
     m_edit = new QPushButton(TranslateCaption("&Editar"), this);
     auto *find = new QPushButton(TranslateCaption("&Buscar"), this);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {add, m_edit, m_delete, find}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    close->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOutListWindow(this, nullptr, m_grid, {add, m_edit, m_delete, find}, close);
 
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, &TFormClientes::BtnNovoClick);
     connect(m_edit, &QPushButton::clicked, this, &TFormClientes::BtnEditarClick);
     connect(m_delete, &QPushButton::clicked, this, &TFormClientes::BtnApagarClick);

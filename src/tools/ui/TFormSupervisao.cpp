@@ -1,6 +1,7 @@
 #include "tools/ui/TFormSupervisao.h"
 
 #include "clients/ClientsInUse.h"
+#include "clients/ui/ListGrid.h"
 #include "shell/Language.h"
 #include "tools/Supervision.h"
 
@@ -25,24 +26,13 @@ TFormSupervisao::TFormSupervisao(QSqlDatabase db, QSqlDatabase autoDb, QWidget *
 {
     setWindowTitle(TranslateCaption("Centrais em edição"));
     resize(560, 360);
-    m_grid = new QTableWidget(1, 4, this);
-    m_grid->setHorizontalHeaderLabels({TranslateCaption("Cod"), TranslateCaption("Cliente"), TranslateCaption("Início"),
-                                       TranslateCaption("Usuário")});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = newListGrid(
+        {TranslateCaption("Cod"), TranslateCaption("Cliente"), TranslateCaption("Início"), TranslateCaption("Usuário")},
+        this);
+    m_grid->setRowCount(1);
     auto *close = new QPushButton(TranslateCaption("&Fechar"), this);
     m_release = new QPushButton(TranslateCaption("&Liberar"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_release);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layOutListWindow(this, nullptr, m_grid, {m_release}, close);
     connect(m_release, &QPushButton::clicked, this, &TFormSupervisao::Liberar);
     connect(m_timer, &QTimer::timeout, this, &TFormSupervisao::Atualiza);
 }
