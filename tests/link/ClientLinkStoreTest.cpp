@@ -64,5 +64,45 @@ TEST_F(ClientLinkStore, FirmwareVersionIsWrittenToTheClientOnly)
     EXPECT_EQ(firmware(8), 0x50);
 }
 
+TEST_F(ClientLinkStore, LastConnectionKindIsStoredForTheClientOnly)
+{
+    for (int client : {3, 4})
+        ASSERT_TRUE(
+            db::Query(database(), "INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_MODELO, QEL_LASTCONN) VALUES (?,?,?)")
+                .bind(client)
+                .bind(52)
+                .bind(2)
+                .exec()
+                .ok());
+    ASSERT_TRUE(storeLastConnectionKind(database(), 3, ConnectionKind::Cloud).ok());
+    const auto last = [&](int client) {
+        return db::Query(database(), "SELECT QEL_LASTCONN FROM QELCLIENTE WHERE QEL_CODIGO=?")
+            .bind(client)
+            .value()
+            ->toInt();
+    };
+    EXPECT_EQ(last(3), 6);
+    EXPECT_EQ(last(4), 2);
+}
+
+TEST_F(ClientLinkStore, ModemConfigFromMdmConfig)
+{
+    ASSERT_TRUE(db::Query(database(), "UPDATE MDMCONFIG SET MDM_HABILITADO=?, MDM_PORTA=?, MDM_INITSTR=?, "
+                                      "MDM_HABSERIAL=?, MDM_PRTSERIAL=?")
+                    .bind(1)
+                    .bind(3)
+                    .bind(QStringLiteral("AT&F E0 "))
+                    .bind(0)
+                    .bind(4)
+                    .exec()
+                    .ok());
+    const ModemConfig config = readModemConfig(database());
+    EXPECT_TRUE(config.modemEnabled);
+    EXPECT_EQ(config.modemPort, 3);
+    EXPECT_EQ(config.initString, QStringLiteral("AT&F E0"));
+    EXPECT_FALSE(config.serialEnabled);
+    EXPECT_EQ(config.serialPort, 4);
+}
+
 } // namespace
 } // namespace qel::link

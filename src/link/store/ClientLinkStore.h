@@ -1,8 +1,11 @@
 #pragma once
 
+#include "link/ConnectionKind.h"
 #include "shell/Result.h"
 
 #include <QSqlDatabase>
+
+#include <QString>
 
 #include <cstdint>
 
@@ -18,5 +21,20 @@ qint64 readMaximumConnectionMs(const QSqlDatabase &db);
 // AtualizaVersaoFirmwareBD: the client's QEL_VFIRMWARE, in a transaction of
 // its own.
 Status AtualizaVersaoFirmwareBD(const QSqlDatabase &db, int clientCode, std::uint8_t version);
+
+// The client's QEL_LASTCONN: the way the last connection was started, offered
+// checked the next time.
+Status storeLastConnectionKind(const QSqlDatabase &db, int clientCode, ConnectionKind kind);
+
+// The modem and serial-cable settings of the single MDMCONFIG row; all off
+// when the row cannot be read.
+struct ModemConfig {
+    bool modemEnabled = false;  // MDM_HABILITADO = 1
+    int modemPort = 0;          // MDM_PORTA, the modem's COM port number
+    QString initString;         // MDM_INITSTR
+    bool serialEnabled = false; // MDM_HABSERIAL = 1
+    int serialPort = 0;         // MDM_PRTSERIAL
+};
+ModemConfig readModemConfig(const QSqlDatabase &db);
 
 } // namespace qel::link
