@@ -1,0 +1,162 @@
+#include "tools/CommSettings.h"
+
+#include "db/Sql.h"
+#include "shell/Language.h"
+
+#include <QRegularExpression>
+#include <QSerialPortInfo>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+// Terminal programs on Unix number the ports from 1 on ttyS0; USB adapters
+// and modems get numbers of their own above them, so that one stored number
+// names one device.
+struct DeviceFamily {
+    const char *prefix;
+    int firstNumber;
+};
+constexpr DeviceFamily kFamilies[] = {{"ttyS", 1}, {"ttyUSB", 101}, {"ttyACM", 201}};
+constexpr int kFamilySpan = 100;
+
+} // namespace
+
+std::span<const ModemMaker> modemMakers()
+{
+    static constexpr ModemMaker makers[] = {
+        {"Personalizado", ""},
+        {"Padrão", "ATQ0V1E0S7=180"},
+        {"US Robotics 1", "ATE0B0S0=1S7=180"},
+        {"US Robotics 2", "ATV1E1S27=1B0&G0&N1&U1S0=1S7=180"},
+        {"Motorola SM56 1", "ATS7=180+MS=V21,0,300,300,300,300"},
+        {"Motorola SM56 2", "AT*MM1*LS1S0=1%C0\\Q0&I15M1L3S7=180"},
+        {"Lucent/Agere 1", "AT&K0B15S0=1S37=3S7=180"},
+        {"Lucent/Agere 2", "AT&K0S0=1S7=180+MS=V21,0,300,300,300,300"},
+        {"Conexant", "ATV1E1S0=1S7=180"},
+    };
+    return makers;
+}
+
+QString initStringFor(int position, const QString &typed)
+{
+    const auto makers = modemMakers();
+    if (position <= 0 || position >= int(makers.size()))
+        return typed;
+    return QString::fromLatin1(makers[position].init);
+}
+
+int clampDuracao(int minutes)
+{
+    return std::clamp(minutes, kDuracaoMinima, kDuracaoMaxima);
+}
+
+int portNumberFromText(const QString &text)
+{
+    bool ok = false;
+    const int number = text.mid(3).trimmed().toInt(&ok);
+    return ok && number > 0 ? number : 1;
+}
+
+QString comNameForDevice(const QString &device)
+{
+    const QString name = device.section(QLatin1Char('/'), -1);
+    if (name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        return name.toUpper();
+    for (const DeviceFamily &f : kFamilies) {
+        const QString prefix = QString::fromLatin1(f.prefix);
+        bool ok = false;
+        const int index = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
+        if (ok && index >= 0 && index < kFamilySpan)
+            return QStringLiteral("COM%1").arg(f.firstNumber + index);
+    }
+    return QString();
+}
+
+QString deviceForPortNumber(int number)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(number);
+#else
+    for (const DeviceFamily &f : kFamilies) {
+        if (number >= f.firstNumber && number < f.firstNumber + kFamilySpan)
+            return QStringLiteral("/dev/%1%2").arg(QString::fromLatin1(f.prefix)).arg(number - f.firstNumber);
+    }
+    return QString();
+#endif
+}
+
+QStringList LePortasSeriais()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString name = comNameForDevice(info.portName());
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    // Sorted by number, so that COM10 follows COM9.
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return portNumberFromText(a) < portNumberFromText(b); });
+    return names;
+}
+
+Result<MdmConfig> CarregaConfig(const QSqlDatabase &db)
+{
+    auto row = db::Query(db, QStringLiteral("SELECT FIRST 1 MDM_DURACAO, MDM_HABSERIAL, MDM_PRTSERIAL, "
+                                            "MDM_HABILITADO, MDM_PORTA, MDM_FABRICA, MDM_INITSTR FROM MDMCONFIG"))
+                   .firstRow();
+    if (!row)
+        return row.error();
+    MdmConfig config;
+    if (!row->has_value())
+        return config;
+    const QSqlRecord &r = **row;
+    config.duracao = r.value(0).toInt();
+    config.habSerial = r.value(1).toInt() == 1;
+    config.prtSerial = r.value(2).toInt();
+    config.habilitado = r.value(3).toInt() == 1;
+    config.porta = r.value(4).toInt();
+    config.fabrica = r.value(5).toInt();
+    config.initStr = r.value(6).toString();
+    return config;
+}
+
+Status SalvaConfig(const QSqlDatabase &db, const MdmConfigEdit &edit)
+{
+    if (edit.habilitado && edit.portaModem.isEmpty())
+        return makeError(Translate("Selecione a porta serial do modem"));
+    if (edit.habSerial && edit.portaSerial.isEmpty())
+        return makeError(Translate("Selecione a porta serial"));
+    const Error failed = makeError(Translate("Não foi possível salvar informações da configuração do modem"));
+    db::Transaction tx(db);
+    if (!tx.started())
+        return failed;
+    if (!db::Query(db, QStringLiteral("UPDATE MDMCONFIG SET MDM_DURACAO = ?, MDM_HABSERIAL = ?, MDM_PRTSERIAL = ?, "
+                                      "MDM_HABILITADO = ?, MDM_PORTA = ?, MDM_FABRICA = ?, MDM_INITSTR = ?"))
+             .bind(clampDuracao(edit.duracao))
+             .bind(edit.habSerial ? 1 : 0)
+             .bind(portNumberFromText(edit.portaSerial))
+             .bind(edit.habilitado ? 1 : 0)
+             .bind(portNumberFromText(edit.portaModem))
+             .bind(std::clamp(edit.fabrica, 0, int(modemMakers().size()) - 1))
+             .bind(edit.initStr.trimmed().left(kInitStrLength))
+             .exec())
+        return failed;
+    if (!tx.commit())
+        return failed;
+    return {};
+}
+
+ModemChoices modemChoices(const MdmConfig &config)
+{
+    return ModemChoices{config.habSerial, config.prtSerial, config.habilitado, config.porta, config.initStr};
+}
+
+bool modemPrecisaReiniciar(const ModemChoices &before, const ModemChoices &after)
+{
+    return !(before == after);
+}
+
+} // namespace qel
