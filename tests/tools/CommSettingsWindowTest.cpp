@@ -1,0 +1,92 @@
+// The communication settings window driven through its controls (offscreen).
+
+#include "clients/ReceiverRegister.h"
+#include "shell/Language.h"
+#include "tools/ui/TFormConfig.h"
+
+#include "QelTestDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+class CommSettingsWindow : public test::QelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        QelDatabaseTest::SetUp();
+        form = std::make_unique<TFormConfig>(db());
+        Prompter prompter;
+        prompter.show = [this](QWidget *, const QString &, const QString &text) { shown << text; };
+        prompter.ask = [this](QWidget *, const QString &, const QString &text) {
+            asked << text;
+            return true;
+        };
+        form->setPrompter(prompter);
+        form->LePortasSeriais({"COM1", "COM3"});
+    }
+
+    std::unique_ptr<TFormConfig> form;
+    QStringList shown, asked;
+};
+
+TEST_F(CommSettingsWindow, StoredPortMissingShowsNoSelectionAndSavesAsPortOne)
+{
+    ASSERT_TRUE(db::Query(db(), "UPDATE MDMCONFIG SET MDM_PORTA = 7, MDM_HABILITADO = 1, MDM_FABRICA = 0, "
+                                "MDM_INITSTR = 'AT&F', MDM_DURACAO = 20")
+                    .exec());
+    ASSERT_TRUE(form->CarregaConfig());
+    EXPECT_EQ(form->modemPortBox()->currentIndex(), -1);
+    EXPECT_TRUE(form->modemBox()->isChecked());
+    EXPECT_TRUE(form->modemPortBox()->isEnabled());
+    EXPECT_FALSE(form->serialPortBox()->isEnabled());
+    EXPECT_EQ(form->durationBox()->value(), 20);
+    EXPECT_EQ(form->initEdit()->text(), "AT&F");
+
+    EXPECT_FALSE(form->SalvaEdicao());
+    EXPECT_EQ(shown.back(), Translate("Selecione a porta serial do modem"));
+
+    form->modemBox()->setChecked(false);
+    ASSERT_TRUE(form->SalvaEdicao()) << shown.join('\n').toStdString();
+    EXPECT_EQ(CarregaConfig(db())->porta, 1);
+
+    form->modemBox()->setChecked(true);
+    form->modemPortBox()->setCurrentText("COM3");
+    form->makerBox()->setCurrentIndex(0);
+    ASSERT_TRUE(form->SalvaEdicao());
+    EXPECT_EQ(CarregaConfig(db())->porta, 3);
+    EXPECT_EQ(CarregaConfig(db())->initStr, "AT&F") << "Personalizado keeps the typed text";
+}
+
+TEST_F(CommSettingsWindow, ReceiversAreAddedWithDefaultsWhenTheListIsEmptyAndRemoved)
+{
+    form->setDialogRunner([](QDialog &dialog) { return static_cast<TFormEdRecIP &>(dialog).SalvaEdicao(); });
+    form->CarregaItens();
+    EXPECT_FALSE(form->findChild<QPushButton *>() == nullptr);
+    form->novoReceptor();
+    ASSERT_EQ(form->receiverGrid()->rowCount(), 1);
+    EXPECT_EQ(form->receiverGrid()->item(0, 2)->text(), "127.0.0.1");
+    EXPECT_EQ(form->receiverGrid()->item(0, 3)->text(), "9010");
+    EXPECT_TRUE(form->receiverGrid()->item(0, 1)->text().startsWith(Translate("Receptor IP")));
+
+    form->novoReceptor(); // without defaults now: refused for want of a description
+    EXPECT_EQ(shown.back(), Translate("Informe uma descrição para o receptor IP"));
+    EXPECT_EQ(form->receiverGrid()->rowCount(), 1);
+
+    form->receiverGrid()->selectRow(0);
+    form->apagarReceptor();
+    EXPECT_TRUE(asked.back().startsWith(Translate("Confirma exclusão de")));
+    EXPECT_EQ(form->receiverGrid()->rowCount(), 0);
+    EXPECT_TRUE(listReceivers(db())->isEmpty());
+}
+
+} // namespace
+} // namespace qel
