@@ -36,6 +36,10 @@ void ModemLink::setPort(Transport &port, const QStringList &commandLines)
 bool ModemLink::InicializaModem()
 {
     m_reinitTimer.stop();
+    if (m_warnMaximumTime) {
+        m_warnMaximumTime = false;
+        emit maximumTimeWarning();
+    }
     m_available = false;
     if (!m_port)
         return false;
@@ -174,6 +178,7 @@ void ModemLink::onSessionEnded(int endState)
     m_failureText = m_session.failureText();
     // A call-back announced in this call is answered on the next ring.
     m_callBackExpected = m_session.callBackExpected();
+    m_warnMaximumTime = m_session.maximumTimeReached();
     scheduleReinitialise();
     emit ended(endState);
 }

@@ -53,6 +53,10 @@ signals:
     void situationChanged(const QString &text);
     // The first ring of a call the program is waiting for.
     void callBackRinging();
+    // The last call ended on the maximum connection time: the window warns
+    // "A central foi desconectada pois foi alcançado o tempo máximo de uma
+    // conexão." before the modem is initialised again.
+    void maximumTimeWarning();
     // A dialled or answered call is over (the session ended, or the attempt
     // failed before it began).
     void ended(int endState);
@@ -76,6 +80,7 @@ private:
     bool m_callBackExpected = false;
     bool m_sessionRunning = false;
     bool m_hangUpFirst = false; // a call was up when the port was last closed
+    bool m_warnMaximumTime = false;
     QString m_failureText;
 };
 

@@ -93,9 +93,10 @@ protected:
     }
     bool initialised()
     {
-        // The pauses of a hang-up string that may still be going out.
+        // The pauses of a hang-up string that may still be going out; the
+        // simulated modem wants real silence (100 ms) after "+++" as well.
         for (int i = 0; i < 4; ++i) {
-            QTest::qWait(20);
+            QTest::qWait(60);
             clock.advance(HayesModem::kPauseMs);
         }
         return waitFor([&] { return link.available() || statuses.size() > 1; }) && link.available();
@@ -146,6 +147,35 @@ TEST_F(ModemSim, ABusyLineEndsTheAttempt)
     // The modem is initialised again 5 s later.
     statuses.clear();
     clock.advance(ModemLink::kReinitialiseMs);
+    ASSERT_TRUE(initialised());
+}
+
+// A call that reached the maximum connection time is warned about when the
+// modem is initialised again, not before.
+TEST_F(ModemSim, WarnsOfTheMaximumTimeAtTheNextInitialisation)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    SessionSetup setup;
+    setup.kind = ConnectionKind::PhoneModem;
+    setup.model = 52;
+    setup.password = QStringLiteral("402615");
+    setup.clientName = QStringLiteral("Sim");
+    setup.maximumConnectionMs = 60000;
+    ASSERT_TRUE(session.configure(setup).ok());
+    int warnings = 0;
+    QObject::connect(&link, &ModemLink::maximumTimeWarning, [&] { ++warnings; });
+    ASSERT_TRUE(link.InicializaModem());
+    ASSERT_TRUE(initialised());
+    link.IniciaDiscagem(QStringLiteral("5551234"));
+    ASSERT_TRUE(waitFor([&] { return !successes.isEmpty(); }, 30000)) << link.failureText().toStdString();
+    session.setOnlinePageVisible(true); // no keep-alive in the way
+    clock.advance(60000);
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(ended.first(), ConexaoSession::MaximumTime);
+    EXPECT_EQ(warnings, 0);
+    statuses.clear();
+    clock.advance(ModemLink::kReinitialiseMs);
+    EXPECT_EQ(warnings, 1);
     ASSERT_TRUE(initialised());
 }
 
