@@ -1,0 +1,124 @@
+#include "link/ConexaoController.h"
+
+#include "link/ModemLink.h"
+#include "link/SessionTexts.h"
+
+namespace qel::link {
+
+ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, LinkConnector &connector, ModemLink *modem,
+                                     QObject *parent)
+    : QObject(parent), m_session(session), m_connector(connector), m_modem(modem), m_automaticTimer(clock)
+{
+    connect(&m_connector, &LinkConnector::ended, this, &ConexaoController::onEnded);
+    connect(&m_connector, &LinkConnector::situationChanged, this, &ConexaoController::situationChanged);
+    connect(&m_session, &ConexaoSession::succeeded, this, [this] { emit closeRequested(true); });
+    if (m_modem) {
+        connect(m_modem, &ModemLink::ended, this, &ConexaoController::onEnded);
+        connect(m_modem, &ModemLink::situationChanged, this, &ConexaoController::situationChanged);
+    }
+}
+
+ConexaoController::~ConexaoController() = default;
+
+void ConexaoController::setSetup(const SessionSetup &setup, const ConnectionPlan &plan)
+{
+    m_setup = setup;
+    m_plan = plan;
+}
+
+void ConexaoController::begin(const ConnectionInputs &inputs, int automatic)
+{
+    m_choices = connectionChoices(inputs);
+    m_cancelledTransfer = false;
+    set(kConectar, true, true);
+    if (automatic == 1) {
+        m_automaticTimer.start(kAutomaticDelayMs, [this] {
+            m_choices.ethernet.checked = true;
+            m_choices.receiver.checked = m_choices.phone.checked = m_choices.serial.checked = m_choices.cloud.checked =
+                false;
+            emit changed();
+        });
+    } else if (automatic == 2) {
+        m_automaticTimer.start(kAutomaticDelayMs, [this] {
+            m_setup.page = 0;
+            m_choices.receiver.checked = true;
+            m_choices.ethernet.checked = m_choices.phone.checked = m_choices.serial.checked = m_choices.cloud.checked =
+                false;
+            emit changed();
+            pressConnect(ConnectionKind::ReceiverAccount);
+        });
+    }
+}
+
+void ConexaoController::pressConnect(std::optional<ConnectionKind> chosen)
+{
+    if (m_connectText != kConectar) {
+        // A connection is up or being made: end it.
+        if (m_session.linkUp()) {
+            m_session.CancelaConexao();
+        } else {
+            if (m_kind == ConnectionKind::PhoneModem && m_modem)
+                m_modem->CancelaConexao();
+            else
+                m_connector.CancelaConexao();
+            emit situationChanged(QString::fromUtf8(situation::Desconectado));
+        }
+        return;
+    }
+    if (m_groupEnabled) {
+        if (!chosen)
+            return;
+        if (*chosen == ConnectionKind::PhoneModem && (!m_modem || !m_modem->available())) {
+            emit modemUnavailable();
+            return;
+        }
+        IniciaConexao(*chosen);
+        return;
+    }
+    // After an attempt ended: choose again, or give the transfer up.
+    set(kConectar, true, m_closeEnabled);
+    if (isDownload(m_setup.operation) || isUpload(m_setup.operation)) {
+        m_cancelledTransfer = true;
+        emit closeRequested(false);
+    }
+}
+
+void ConexaoController::IniciaConexao(ConnectionKind kind)
+{
+    m_kind = kind;
+    set(kind == ConnectionKind::PhoneModem ? kDesliga : kDesconecta, false, false);
+    emit lastKindChosen(kind);
+    SessionSetup setup = m_setup;
+    setup.kind = kind;
+    if (Status ok = m_session.configure(setup); !ok) {
+        emit situationChanged(ok.errorMessage());
+        onEnded();
+        return;
+    }
+    if (kind == ConnectionKind::PhoneModem) {
+        m_modem->IniciaDiscagem(m_phone);
+        return;
+    }
+    m_transport = m_factory ? m_factory(kind) : nullptr;
+    if (!m_transport) {
+        emit situationChanged(QString::fromUtf8(situation::FalhaAoConectar));
+        onEnded();
+        return;
+    }
+    m_connector.IniciaConexao(*m_transport, m_plan);
+}
+
+void ConexaoController::onEnded()
+{
+    set(kConectar, false, true);
+}
+
+void ConexaoController::set(const char *connectText, bool groupEnabled, bool closeEnabled)
+{
+    m_connectText = connectText;
+    m_groupEnabled = groupEnabled;
+    m_closeEnabled = closeEnabled;
+    emit changed();
+}
+
+} // namespace qel::link

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/ConexaoSession.h"
+#include "link/ConnectionChoices.h"
+#include "link/LinkConnector.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qel::link {
+
+class ModemLink;
+
+// The connection window's behaviour without its widgets: the choices offered,
+// "&Conectar" in its three meanings (connect, disconnect or hang up, start
+// over), the automatic connection and the state of the buttons. It starts the
+// link through LinkConnector or ModemLink and reports, so the window stays a
+// view and never blocks.
+class ConexaoController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *kConectar = "&Conectar";
+    static constexpr const char *kDesconecta = "&Desconecta";
+    static constexpr const char *kDesliga = "&Desliga";
+    static constexpr int kAutomaticDelayMs = 10;
+
+    using TransportFactory = std::function<std::unique_ptr<Transport>(ConnectionKind)>;
+
+    ConexaoController(Clock &clock, ConexaoSession &session, LinkConnector &connector, ModemLink *modem = nullptr,
+                      QObject *parent = nullptr);
+    ~ConexaoController() override;
+
+    void setTransportFactory(TransportFactory factory) { m_factory = std::move(factory); }
+    // The session's inputs (kind excepted) and the set-up dialogues' inputs.
+    void setSetup(const SessionSetup &setup, const ConnectionPlan &plan);
+    void setPhone(const QString &number) { m_phone = number; }
+
+    // The window shown for a connection: the choices for this client, and
+    // with `automatic` 1 Ethernet preselected, with 2 the receiver account
+    // connected at once.
+    void begin(const ConnectionInputs &inputs, int automatic = 0);
+    // "&Conectar" pressed with `chosen` checked.
+    void pressConnect(std::optional<ConnectionKind> chosen);
+
+    const ConnectionChoices &choices() const { return m_choices; }
+    QString connectText() const { return QString::fromUtf8(m_connectText); }
+    bool groupEnabled() const { return m_groupEnabled; }
+    bool closeEnabled() const { return m_closeEnabled; }
+    // The operator gave up a transfer with "&Conectar" after a failed attempt.
+    bool cancelledTransfer() const { return m_cancelledTransfer; }
+
+signals:
+    void changed();
+    // Before the attempt starts: the window stores it as QEL_LASTCONN.
+    void lastKindChosen(qel::link::ConnectionKind kind);
+    // "Modem não está disponível. Verifique as configurações do modem".
+    void modemUnavailable();
+    void situationChanged(const QString &text);
+    // The window closes: with success after the model check or a transfer,
+    // with cancel when a transfer was given up.
+    void closeRequested(bool success);
+
+private:
+    void IniciaConexao(ConnectionKind kind);
+    void onEnded();
+    void set(const char *connectText, bool groupEnabled, bool closeEnabled);
+
+    ConexaoSession &m_session;
+    LinkConnector &m_connector;
+    QPointer<ModemLink> m_modem;
+    ClockTimer m_automaticTimer;
+    TransportFactory m_factory;
+    SessionSetup m_setup;
+    ConnectionPlan m_plan;
+    QString m_phone;
+    ConnectionChoices m_choices;
+    std::unique_ptr<Transport> m_transport;
+    std::optional<ConnectionKind> m_kind;
+    const char *m_connectText = kConectar;
+    bool m_groupEnabled = true;
+    bool m_closeEnabled = true;
+    bool m_cancelledTransfer = false;
+};
+
+} // namespace qel::link

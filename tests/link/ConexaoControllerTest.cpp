@@ -1,0 +1,114 @@
+// The connection window's behaviour without widgets: the automatic
+// connection, the three meanings of "&Conectar" and the buttons' states,
+// against the simulator's receiver on 127.0.0.1.
+#include "SessionTestSupport.h"
+
+#include "link/ConexaoController.h"
+#include "link/io/TcpTransport.h"
+#include "sim/SimReceiver.h"
+#include "sim/Simulator.h"
+#include "support/TempHome.h"
+
+namespace qel::link {
+namespace {
+
+using namespace qel::link::test;
+
+class Controller : public ::testing::Test {
+protected:
+    void start(bool accountOnline, LinkOperation op)
+    {
+        sim::SimulatorOptions options;
+        options.panel.model = 52;
+        options.receiverPort = 0;
+        options.accounts = {sim::AccountOption{QStringLiteral("1A2B"), accountOnline}};
+        const Status started = simulator.start(options);
+        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+        SessionSetup setup;
+        setup.model = 52;
+        setup.firmware = 0x30;
+        setup.password = QStringLiteral("402615");
+        setup.clientName = QStringLiteral("Sim");
+        setup.operation = op;
+        ConnectionPlan plan;
+        plan.account.account = QStringLiteral("1A2B");
+        controller.setSetup(setup, plan);
+        const quint16 port = simulator.receiver()->port();
+        controller.setTransportFactory(
+            [port](ConnectionKind) { return std::make_unique<TcpTransport>(QStringLiteral("127.0.0.1"), port); });
+        QObject::connect(&controller, &ConexaoController::lastKindChosen, [this](ConnectionKind k) { kinds << k; });
+        QObject::connect(&controller, &ConexaoController::closeRequested, [this](bool ok) { closes << ok; });
+        QObject::connect(&connector, &LinkConnector::ended, [this](int) { ++ended; });
+    }
+    ConnectionInputs inputs() const
+    {
+        ConnectionInputs in;
+        in.model = 52;
+        in.lastKind = 2;
+        in.panelAddress = QStringLiteral("127.0.0.1");
+        in.receiverAddress = QStringLiteral("127.0.0.1");
+        in.receiverPort = simulator.receiver()->port();
+        return in;
+    }
+
+    qel::test::TempHome home;
+    sim::Simulator simulator;
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session{clock, images};
+    LinkConnector connector{clock, session};
+    ConexaoController controller{clock, session, connector};
+    QList<ConnectionKind> kinds;
+    QList<bool> closes;
+    int ended = 0;
+};
+
+TEST_F(Controller, AutomaticConnectionTwoConnectsTheReceiverAccountAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true, LinkOperation::Connect));
+    controller.begin(inputs(), 2);
+    EXPECT_TRUE(controller.choices().ethernet.checked);
+    clock.advance(ConexaoController::kAutomaticDelayMs);
+    EXPECT_TRUE(controller.choices().receiver.checked);
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Desconecta"));
+    EXPECT_FALSE(controller.groupEnabled());
+    EXPECT_FALSE(controller.closeEnabled());
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty(); })) << connector.failureText().toStdString();
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_EQ(kinds, QList<ConnectionKind>{ConnectionKind::ReceiverAccount});
+    // "&Desconecta" on the established session ends it.
+    controller.pressConnect(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }));
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Conectar"));
+    EXPECT_TRUE(controller.closeEnabled());
+}
+
+TEST_F(Controller, AfterAFailedTransferConectarGivesItUp)
+{
+    ASSERT_NO_FATAL_FAILURE(start(false, LinkOperation::DownloadConfiguration));
+    controller.begin(inputs());
+    controller.pressConnect(ConnectionKind::ReceiverAccount);
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }));
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Conectar"));
+    EXPECT_FALSE(controller.groupEnabled());
+    EXPECT_TRUE(controller.closeEnabled());
+    controller.pressConnect(ConnectionKind::ReceiverAccount);
+    EXPECT_TRUE(controller.groupEnabled());
+    EXPECT_EQ(closes, QList<bool>{false});
+    EXPECT_TRUE(controller.cancelledTransfer());
+}
+
+TEST_F(Controller, ThePhoneLineNeedsAnAvailableModem)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true, LinkOperation::Connect));
+    int unavailable = 0;
+    QObject::connect(&controller, &ConexaoController::modemUnavailable, [&] { ++unavailable; });
+    controller.begin(inputs());
+    controller.pressConnect(ConnectionKind::PhoneModem);
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_TRUE(kinds.isEmpty());
+    EXPECT_TRUE(controller.groupEnabled());
+}
+
+} // namespace
+} // namespace qel::link
