@@ -1,6 +1,8 @@
 // The connection window's choices per model and client (offscreen).
 #include "link/ui/TFormConexao.h"
 
+#include "link/ConexaoController.h"
+
 #include "shell/Language.h"
 #include "support/TempHome.h"
 
@@ -141,6 +143,38 @@ TEST_F(TFormConexaoWindow, ConnectReportsTheChosenWay)
     window.choiceButton(ConnectionKind::Ethernet)->click();
     window.connectButton()->click();
     EXPECT_EQ(requested, ConnectionKind::Ethernet);
+}
+
+// With a controller the window shows its state: a receiver account that
+// cannot be reached leaves "&Conectar", the choices disabled and "&Fechar"
+// enabled; pressing "&Conectar" again gives the transfer up and closes.
+TEST_F(TFormConexaoWindow, FollowsItsController)
+{
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session(clock, images);
+    LinkConnector connector(clock, session);
+    ConexaoController controller(clock, session, connector);
+    SessionSetup setup;
+    setup.model = 52;
+    setup.password = QStringLiteral("402615");
+    setup.operation = LinkOperation::DownloadConfiguration;
+    controller.setSetup(setup, ConnectionPlan{});
+    controller.setTransportFactory([](ConnectionKind) { return std::unique_ptr<Transport>(); });
+    TFormConexao window;
+    window.attach(controller);
+    controller.begin(client(52, 4));
+    EXPECT_TRUE(window.choiceButton(ConnectionKind::ReceiverAccount)->isChecked());
+    window.show();
+    window.connectButton()->click();
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Conectar"));
+    EXPECT_TRUE(window.closeButton()->isEnabled());
+    EXPECT_FALSE(window.choiceButton(ConnectionKind::Ethernet)->parentWidget()->isEnabled());
+    EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Falha ao conectar"));
+    window.connectButton()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(controller.cancelledTransfer());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "link/ui/TFormConexao.h"
 
+#include "link/ConexaoController.h"
 #include "link/SessionTexts.h"
 #include "shell/Language.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,14 +49,54 @@ TFormConexao::TFormConexao(QWidget *parent) : QDialog(parent)
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_connect, &QPushButton::clicked, this, [this] {
+        if (m_controller) {
+            m_controller->pressConnect(chosenKind());
+            return;
+        }
         if (const std::optional<ConnectionKind> kind = chosenKind())
             emit connectRequested(*kind);
     });
 }
 
+void TFormConexao::attach(ConexaoController &controller)
+{
+    m_controller = &controller;
+    connect(&controller, &ConexaoController::changed, this, &TFormConexao::showControllerState);
+    connect(&controller, &ConexaoController::situationChanged, this, &TFormConexao::setSituation);
+    connect(&controller, &ConexaoController::closeRequested, this, [this](bool success) {
+        if (isVisible())
+            success ? accept() : reject();
+    });
+    connect(&controller, &ConexaoController::modemUnavailable, this, [this] {
+        QMessageBox::critical(this, Translate("Erro"),
+                              Translate("Modem não está disponível. Verifique as configurações do modem"));
+    });
+    showControllerState();
+}
+
+void TFormConexao::showControllerState()
+{
+    if (!m_controller)
+        return;
+    showChoices(m_controller->choices());
+    m_choicesGroup->setEnabled(m_controller->groupEnabled());
+    m_close->setEnabled(m_controller->closeEnabled());
+    m_connect->setText(Translate(m_controller->connectText()));
+}
+
 void TFormConexao::setInputs(const ConnectionInputs &inputs)
 {
-    const ConnectionChoices c = connectionChoices(inputs);
+    showChoices(connectionChoices(inputs));
+    m_choicesGroup->setEnabled(true);
+    m_close->setEnabled(true);
+    m_connect->setText(Translate("&Conectar"));
+    m_situation->setText(Translate("Situação"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+}
+
+void TFormConexao::showChoices(const ConnectionChoices &c)
+{
     const std::pair<QRadioButton *, Choice> rows[] = {{m_phone, c.phone},
                                                       {m_serial, c.serial},
                                                       {m_ethernet, c.ethernet},
@@ -72,12 +114,6 @@ void TFormConexao::setInputs(const ConnectionInputs &inputs)
     }
     for (const auto &[button, choice] : rows)
         button->setAutoExclusive(true);
-    m_choicesGroup->setEnabled(true);
-    m_close->setEnabled(true);
-    m_connect->setText(Translate("&Conectar"));
-    m_situation->setText(Translate("Situação"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
 }
 
 std::optional<ConnectionKind> TFormConexao::chosenKind() const

@@ -3,6 +3,7 @@
 #include "link/ConnectionChoices.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 
@@ -13,6 +14,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace qel::link {
+
+class ConexaoController;
 
 // The connection window: the five ways to reach the client's panel, the
 // situation label and the progress bar. Which ways are offered comes from
@@ -28,6 +31,9 @@ public:
     // connection: situation "Situação", progress empty, "&Conectar".
     void setInputs(const ConnectionInputs &inputs);
     std::optional<ConnectionKind> chosenKind() const;
+    // From now on the window shows the controller's state and hands it
+    // "&Conectar"; it closes when the controller asks.
+    void attach(ConexaoController &controller);
 
     // Untranslated situation text of the link core.
     void setSituation(const QString &text);
@@ -43,6 +49,10 @@ signals:
     void connectRequested(qel::link::ConnectionKind kind);
 
 private:
+    void showControllerState();
+    void showChoices(const ConnectionChoices &c);
+
+    QPointer<ConexaoController> m_controller;
     QGroupBox *m_choicesGroup;
     QRadioButton *m_phone;
     QRadioButton *m_ethernet;
