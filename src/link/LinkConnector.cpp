@@ -40,6 +40,8 @@ void LinkConnector::IniciaConexao(Transport &transport, const ConnectionPlan &pl
         failSetUp(0, QString::fromUtf8(situation::FalhaAoConectar));
         return;
     }
+    // The answer queue starts over with every connection, as on the direct links.
+    m_session.answerQueue().restart();
     m_inSetUp = true;
     m_transport = &transport;
     connect(&transport, &Transport::opened, this, &LinkConnector::onOpened);
