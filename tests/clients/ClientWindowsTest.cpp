@@ -5,6 +5,7 @@
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ui/ClientDialogs.h"
+#include "clients/ui/ListGrid.h"
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
 #include "clients/ui/TFormEdCliente.h"
@@ -324,6 +325,27 @@ TEST_F(SearchWindow, TimerRunsOnlyWhileShown)
     EXPECT_EQ(search.refreshTimer()->interval(), 100);
     search.hide();
     EXPECT_FALSE(search.refreshTimer()->isActive());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(SearchWindow, FindSkipsRowsTheFilterHides)
+{
+    addClient("Loja Centro", "Maria");
+    addClient("Casa Praia", "Mario");
+    TFormBuscaCliente search(db(), db());
+    search.CarregaItens();
+    CellFinder finder;
+    EXPECT_TRUE(findInGrid(finder, search.grid(), "Mari", {}));
+    search.filterEdit()->setText("Casa");
+    CellFinder fresh;
+    ASSERT_TRUE(findInGrid(fresh, search.grid(), "Mari", {}));
+    EXPECT_EQ(search.grid()->item(search.grid()->currentRow(), 1)->text(), "Casa Praia");
+    EXPECT_FALSE(findInGrid(fresh, search.grid(), "Mari", {})) << "no other visible match";
 }
 
 } // namespace

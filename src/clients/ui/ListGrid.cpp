@@ -1,8 +1,12 @@
 #include "clients/ui/ListGrid.h"
 
+#include "history/ui/FindDialog.h"
+#include "shell/Language.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,6 +46,40 @@ void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const Q
         layout->addWidget(top);
     layout->addWidget(grid, 1);
     layout->addLayout(row);
+}
+
+bool findInGrid(CellFinder &finder, QTableWidget *grid, const QString &text, const FindOptions &options)
+{
+    const auto found =
+        finder.findNext(text, options, grid->rowCount(), grid->columnCount(), [grid](int row, int column) {
+            const QTableWidgetItem *item = grid->item(row, column);
+            return item && !grid->isRowHidden(row) ? item->text() : QString();
+        });
+    if (!found)
+        return false;
+    grid->setCurrentCell(found->row, found->column);
+    return true;
+}
+
+QPushButton *newFindButton(QDialog *dialog, QTableWidget *grid, CellFinder &finder,
+                           const std::function<void(const QString &message)> &notFound)
+{
+    auto *button = new QPushButton(TranslateCaption("&Buscar"), dialog);
+    auto findDialog = std::make_shared<QPointer<FindDialog>>();
+    QObject::connect(button, &QPushButton::clicked, dialog, [=, &finder] {
+        if (!*findDialog) {
+            *findDialog = new FindDialog(
+                [=, &finder](const QString &text, const FindOptions &options) {
+                    if (!findInGrid(finder, grid, text, options))
+                        notFound(Translate("Nenhuma ocorrência encontrada"));
+                },
+                dialog);
+            (*findDialog)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*findDialog)->show();
+        (*findDialog)->raise();
+    });
+    return button;
 }
 
 } // namespace qel

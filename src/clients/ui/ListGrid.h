@@ -3,7 +3,12 @@
 #include <QList>
 #include <QStringList>
 
+#include "history/CellFinder.h"
+
+#include <functional>
+
 class QDialog;
+class QString;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -18,5 +23,14 @@ QTableWidget *newListGrid(const QStringList &headers, QWidget *parent);
 // `buttons` and, at the right, `close` (may be null), which rejects.
 void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const QList<QPushButton *> &buttons,
                       QPushButton *close);
+
+// The find dialog's next match in the grid's cells, made current; false when
+// there is none.
+bool findInGrid(CellFinder &finder, QTableWidget *grid, const QString &text, const FindOptions &options);
+
+// "&Buscar": opens (once) the find dialog that searches `grid`; a search
+// without a match shows "Nenhuma ocorrência encontrada" through `prompter`.
+QPushButton *newFindButton(QDialog *dialog, QTableWidget *grid, CellFinder &finder,
+                           const std::function<void(const QString &message)> &notFound);
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -45,7 +46,10 @@ TFormBuscaCliente::TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidg
                          this);
     m_grid->setColumnWidth(1, 240);
     m_grid->setColumnWidth(2, 200);
-    layOutListWindow(this, filterGroup, m_grid, {}, nullptr);
+    QPushButton *find = newFindButton(this, m_grid, m_finder, [this](const QString &message) {
+        m_prompter.show(this, captionInformacao(), message);
+    });
+    layOutListWindow(this, filterGroup, m_grid, {find}, nullptr);
 
     m_filter->installEventFilter(this);
     m_grid->installEventFilter(this);

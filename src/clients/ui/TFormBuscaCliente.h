@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clients/ClientRegister.h"
+#include "history/CellFinder.h"
 #include "history/ui/Prompter.h"
 #include "history/ui/TFormHistorico.h"
 
@@ -62,6 +63,7 @@ private:
     QSqlDatabase m_autoDb;
     Prompter m_prompter;
     QList<ClienteRow> m_clients;
+    CellFinder m_finder;
     QSet<int> m_inUse;
     std::optional<ClienteRow> m_chosen;
     QTableWidget *m_grid;

@@ -3,7 +3,6 @@
 #include "clients/ClientRegister.h"
 #include "clients/ui/ListGrid.h"
 #include "clients/ui/TFormEdCliente.h"
-#include "history/ui/FindDialog.h"
 #include "operators/OperatorRegister.h"
 #include "shell/Language.h"
 
@@ -30,22 +29,14 @@ TFormClientes::TFormClientes(QSqlDatabase db, HistoryAuthor author, QWidget *par
     auto *add = new QPushButton(TranslateCaption("&Novo"), this);
     m_delete = new QPushButton(TranslateCaption("&Apagar"), this);
     m_edit = new QPushButton(TranslateCaption("&Editar"), this);
-    auto *find = new QPushButton(TranslateCaption("&Buscar"), this);
+    auto *find = newFindButton(this, m_grid, m_finder,
+                               [this](const QString &message) { m_prompter.show(this, captionInformacao(), message); });
     layOutListWindow(this, nullptr, m_grid, {add, m_edit, m_delete, find}, close);
 
     connect(add, &QPushButton::clicked, this, &TFormClientes::BtnNovoClick);
     connect(m_edit, &QPushButton::clicked, this, &TFormClientes::BtnEditarClick);
     connect(m_delete, &QPushButton::clicked, this, &TFormClientes::BtnApagarClick);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormClientes::BtnEditarClick);
-    connect(find, &QPushButton::clicked, this, [this] {
-        if (!m_findDialog) {
-            m_findDialog = new FindDialog(
-                [this](const QString &text, const FindOptions &options) { findNext(text, options); }, this);
-            m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        m_findDialog->show();
-        m_findDialog->raise();
-    });
 }
 
 void TFormClientes::setPrompter(Prompter prompter)
@@ -130,16 +121,8 @@ void TFormClientes::BtnApagarClick()
 
 void TFormClientes::findNext(const QString &text, const FindOptions &options)
 {
-    const auto found =
-        m_finder.findNext(text, options, m_grid->rowCount(), m_grid->columnCount(), [this](int row, int column) {
-            const QTableWidgetItem *item = m_grid->item(row, column);
-            return item ? item->text() : QString();
-        });
-    if (!found) {
+    if (!findInGrid(m_finder, m_grid, text, options))
         m_prompter.show(this, captionInformacao(), Translate("Nenhuma ocorrência encontrada"));
-        return;
-    }
-    m_grid->setCurrentCell(found->row, found->column);
 }
 
 bool TFormClientes::eventFilter(QObject *watched, QEvent *event)

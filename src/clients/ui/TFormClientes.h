@@ -6,7 +6,6 @@
 #include "history/ui/Prompter.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QSqlDatabase>
 
 class QPushButton;
@@ -14,7 +13,6 @@ class QTableWidget;
 
 namespace qel {
 
-class FindDialog;
 class TFormEdCliente;
 
 // The client list: "Cod", "Descrição", "Cliente"; "&Fechar", "&Novo",
@@ -54,7 +52,6 @@ private:
     QTableWidget *m_grid;
     QPushButton *m_edit;
     QPushButton *m_delete;
-    QPointer<FindDialog> m_findDialog;
 };
 
 } // namespace qel
