@@ -142,6 +142,18 @@ std::vector<PageId> pagesShown(std::uint8_t m, std::uint8_t firmware, int operat
     return shown;
 }
 
+VersionedPages versionedPages(std::uint8_t m)
+{
+    using P = PageId;
+    if (isExtendedFamily(m))
+        return {true, {P::Geral2, P::Zonas, P::Comunicacao, P::MonitoramentoIP, P::GPRS}};
+    // QEL Pirano keeps the shape of its GPRS page: a new firmware only
+    // reloads it.
+    if (m == QELPirano)
+        return {false, {P::GPRS}};
+    return {};
+}
+
 bool rebuildFlag()
 {
     return g_rebuild;

@@ -63,6 +63,15 @@ bool firmwareTextAtLeast(std::uint8_t firmware, const char *text);
 bool isExtendedFamily(std::uint8_t model);
 bool isMezvinOrDrumel(std::uint8_t model);
 
+// The pages ReiniciaPaginasVersionadas touches for a model: rebuilt and then
+// reloaded (`rebuild`), or only reloaded. No pages: the model has none whose
+// content follows the firmware version.
+struct VersionedPages {
+    bool rebuild = false;
+    std::vector<PageId> pages;
+};
+VersionedPages versionedPages(std::uint8_t model);
+
 // Set when the panel reports a firmware version other than the stored one:
 // the firmware-dependent pages are rebuilt when the operator next switches
 // pages (GUI thread only).

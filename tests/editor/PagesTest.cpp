@@ -2,6 +2,7 @@
 // is, each control changes only its own bits and bytes, and the edge cases of
 // the page rules.
 
+#include "EditorFrame.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ZoneRules.h"
 #include "editor/ui/TFrameProgramacao.h"
@@ -36,49 +37,6 @@ namespace qel::editor {
 namespace {
 
 using namespace qel::model;
-
-// A frame on its own record for one model, with the shipped texts.
-class Editor {
-public:
-    Editor(std::uint8_t model, std::uint8_t firmware, const EditorRecord &start = {})
-    {
-        record = start;
-        reference = start;
-        frame.core().model = model;
-        frame.core().firmware = firmware;
-        frame.core().record = &record;
-        frame.core().reference = &reference;
-        frame.setMessageSink(
-            [this](const QString &caption, const QString &text) { messages << caption + ": " + text; });
-        frame.IniciaFrame();
-        frame.CarregaPaginas(0);
-    }
-
-    template <typename W> W *find(const char *name)
-    {
-        W *w = frame.findChild<W *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    bool tabShown(const QString &name) const
-    {
-        for (int i = 0; i < frame.pager()->count(); ++i) {
-            if (frame.pager()->widget(i)->objectName() == name)
-                return true;
-        }
-        return false;
-    }
-
-    // The language file is in place before the frame asks for its first text.
-    struct Home : test::TempHome {
-        Home() { test::installLanguageFile(*this); }
-    } home;
-    EditorRecord record{};
-    EditorRecord reference{};
-    TFrameProgramacao frame;
-    QStringList messages;
-};
 
 EditorRecord randomRecord(unsigned seed)
 {

@@ -23,7 +23,6 @@ public:
     void salva() override { SalvaPaginaGeral2(); }
     void carregaCores() override { CarregaCoresPaginaGeral2(); }
     void desabilitaEdicao() override;
-    bool versioned(std::uint8_t model) const override { return isExtendedFamily(model); }
 
     void IniciaPaginaGeral2();
     void CarregaPaginaGeral2();

@@ -21,6 +21,13 @@ bool ProgramacaoPage::existsFor(std::uint8_t model, std::uint8_t firmware) const
     return false;
 }
 
+void ProgramacaoPage::build(std::uint8_t firmware)
+{
+    m_firmware = firmware;
+    m_built = true;
+    inicia();
+}
+
 ProgramacaoCore &ProgramacaoPage::core() const
 {
     return m_frame.core();
@@ -35,7 +42,7 @@ std::uint8_t ProgramacaoPage::model() const
 }
 std::uint8_t ProgramacaoPage::firmware() const
 {
-    return m_frame.core().firmware;
+    return m_firmware;
 }
 bool ProgramacaoPage::readOnly() const
 {

@@ -39,9 +39,14 @@ public:
     virtual QString valida() const { return {}; }
     // Whether the page exists for the model (it may be shown or not).
     virtual bool existsFor(std::uint8_t model, std::uint8_t firmware) const;
-    // Whether the page's content depends on the firmware version, so that
-    // ReiniciaPaginasVersionadas rebuilds and reloads it.
-    virtual bool versioned(std::uint8_t /*model*/) const { return false; }
+
+    // Builds the page (inicia) for `firmware`. Until it is built again the
+    // page loads, saves and colours with that firmware, whatever the owner
+    // has set since: its controls were made for it.
+    void build(std::uint8_t firmware);
+    // The page is not part of the current client's editor.
+    void forget() { m_built = false; }
+    bool built() const { return m_built; }
 
 protected:
     ProgramacaoCore &core() const;
@@ -59,6 +64,8 @@ protected:
 
 private:
     PageId m_id;
+    bool m_built = false;
+    std::uint8_t m_firmware = 0;
 };
 
 // The text colour of a control (labels, check boxes, edits).

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qel::editor {
 
 namespace {
@@ -65,10 +67,16 @@ void TFrameProgramacao::IniciaFrame()
 {
     LoadingGuard loading(m_loading);
     m_core.compare = false;
-    setRebuildFlag(false);
+    // The flag asks the editing frame to catch up with the panel's firmware;
+    // a read-only frame (a backup on show) building its pages has not done
+    // that for it.
+    if (!m_core.readOnly)
+        setRebuildFlag(false);
     for (ProgramacaoPage *p : m_pages) {
-        if (p->existsFor(m_core.model, m_core.firmware) || p->id() == PageId::Comentarios)
-            p->inicia();
+        if (p->existsFor(m_core.model, m_core.firmware))
+            p->build(m_core.firmware);
+        else
+            p->forget();
     }
     AjustaAbas();
 }
@@ -76,15 +84,12 @@ void TFrameProgramacao::IniciaFrame()
 void TFrameProgramacao::AjustaAbas()
 {
     LoadingGuard loading(m_loading);
-    const std::vector<PageId> shown = pagesShown(m_core.model, m_core.firmware, m_core.operatorLevel);
     QWidget *current = m_pager->currentWidget();
     while (m_pager->count() > 0)
         m_pager->removeTab(0);
-    for (PageId id : shown) {
-        if (ProgramacaoPage *p = page(id)) {
-            m_pager->addTab(p, TranslateCaption(QString::fromUtf8(p->info().caption)));
-            p->setEnabled(true);
-        }
+    for (ProgramacaoPage *p : pagesToShow()) {
+        m_pager->addTab(p, TranslateCaption(QString::fromUtf8(p->info().caption)));
+        p->setEnabled(true);
     }
     for (ProgramacaoPage *p : m_pages) {
         if (m_pager->indexOf(p) < 0) {
@@ -98,6 +103,18 @@ void TFrameProgramacao::AjustaAbas()
         zonas->carrega();
 }
 
+std::vector<ProgramacaoPage *> TFrameProgramacao::pagesToShow() const
+{
+    // A page that exists for the firmware but was not built for it yet (the
+    // firmware changed since) would show controls that hold nothing.
+    std::vector<ProgramacaoPage *> shown;
+    for (PageId id : pagesShown(m_core.model, m_core.firmware, m_core.operatorLevel)) {
+        if (ProgramacaoPage *p = page(id); p && p->built())
+            shown.push_back(p);
+    }
+    return shown;
+}
+
 void TFrameProgramacao::CarregaPaginas(int number)
 {
     if (!m_core.record)
@@ -106,7 +123,7 @@ void TFrameProgramacao::CarregaPaginas(int number)
     if (number == 0)
         AjustaAbas();
     for (ProgramacaoPage *p : m_pages) {
-        if (p->id() == PageId::Comentarios || !p->existsFor(m_core.model, m_core.firmware))
+        if (p->id() == PageId::Comentarios || !p->built())
             continue;
         if (number == 0 || number == p->info().number)
             p->carrega();
@@ -139,7 +156,8 @@ bool TFrameProgramacao::SalvaPaginas()
         return false;
     std::vector<ProgramacaoPage *> saved;
     for (ProgramacaoPage *p : m_pages) {
-        if (p->id() == PageId::Comentarios || p->existsFor(m_core.model, m_core.firmware))
+        // A page not built for this client holds nothing of its record.
+        if (p->built())
             saved.push_back(p);
     }
     for (ProgramacaoPage *p : saved) {
@@ -166,14 +184,53 @@ void TFrameProgramacao::DesabilitaEdicao()
 
 void TFrameProgramacao::ReiniciaPaginasVersionadas()
 {
-    setRebuildFlag(false);
+    if (!m_core.readOnly)
+        setRebuildFlag(false);
+    const VersionedPages versioned = versionedPages(m_core.model);
+    if (versioned.pages.empty())
+        return;
     LoadingGuard loading(m_loading);
-    for (ProgramacaoPage *p : m_pages) {
-        if (p->versioned(m_core.model) && p->existsFor(m_core.model, m_core.firmware)) {
-            p->inicia();
-            if (m_core.record)
-                p->carrega();
+    auto isVersioned = [&versioned](const ProgramacaoPage *p) {
+        return std::find(versioned.pages.begin(), versioned.pages.end(), p->id()) != versioned.pages.end();
+    };
+    // Edits not yet saved live only in the controls: they go into the record
+    // first, or the reload would silently drop them while the configuration
+    // still reads as changed.
+    if (m_core.record && m_core.changed && !m_core.readOnly) {
+        for (ProgramacaoPage *p : m_pages) {
+            if (p->built() && isVersioned(p))
+                p->salva();
         }
+    }
+    std::vector<ProgramacaoPage *> touched;
+    for (ProgramacaoPage *p : m_pages) {
+        const bool exists = p->existsFor(m_core.model, m_core.firmware);
+        if (versioned.rebuild && exists && (isVersioned(p) || !p->built())) {
+            // Rebuilt for the new firmware; a page the new firmware brings
+            // (Geral 3 of QEL Fosken from 1.40) is built for the first time.
+            p->build(m_core.firmware);
+            touched.push_back(p);
+        } else if (!versioned.rebuild && p->built() && isVersioned(p)) {
+            touched.push_back(p);
+        }
+    }
+    for (ProgramacaoPage *p : touched) {
+        if (!m_core.record)
+            break;
+        p->carrega();
+        if (m_core.compare)
+            p->carregaCores();
+        if (m_core.readOnly)
+            p->desabilitaEdicao();
+    }
+    // The firmware may change the page set (QEL Fosken); the tabs are laid
+    // out again only then, as this runs while the operator switches tabs.
+    if (versioned.rebuild) {
+        std::vector<ProgramacaoPage *> tabs;
+        for (int i = 0; i < m_pager->count(); ++i)
+            tabs.push_back(static_cast<ProgramacaoPage *>(m_pager->widget(i)));
+        if (tabs != pagesToShow())
+            AjustaAbas();
     }
 }
 
@@ -209,6 +266,12 @@ void TFrameProgramacao::memoComentariosChange()
 
 void TFrameProgramacao::DisplayPagerChange()
 {
+    // Only the operator's switch counts: the tabs also change while pages
+    // load (a download shown in the middle of a rebuild would be overwritten
+    // by the edits the rebuild keeps), and a read-only frame leaves the flag
+    // to the editing frame.
+    if (isLoading() || m_core.readOnly)
+        return;
     if (rebuildFlag() && isExtendedFamily(m_core.model))
         ReiniciaPaginasVersionadas();
 }

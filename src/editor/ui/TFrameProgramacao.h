@@ -85,6 +85,8 @@ signals:
 
 private:
     void DisplayPagerChange();
+    // The built pages the page set shows, in tab order.
+    std::vector<ProgramacaoPage *> pagesToShow() const;
     bool isLoading() const { return m_loading > 0; }
     void showMessage(const QString &caption, const QString &text) const;
 

@@ -24,7 +24,6 @@ public:
     void salva() override { SalvaPaginaZonas(); }
     void carregaCores() override { CarregaCoresPaginaZonas(); }
     void desabilitaEdicao() override;
-    bool versioned(std::uint8_t model) const override { return isExtendedFamily(model); }
 
     void IniciaPaginaZonas();
     void CarregaPaginaZonas();
