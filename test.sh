@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O0" \
   -DQELTRIX_SANITIZE=ON -DQELTRIX_TESTS=ON -DQELTRIX_BENCH=ON >/dev/null
 cmake --build "$build"
 

@@ -29,5 +29,6 @@ int main(int argc, char *argv[])
     mainWindow.receiveCommandLine(commandLine);
     QObject::connect(&instance, &SingleInstance::commandLineReceived, &mainWindow, &TFormMain::receiveCommandLine);
     mainWindow.show();
+    mainWindow.startUp();
     return app.exec();
 }

@@ -28,7 +28,7 @@ LinkService::LinkService(Clock &clock, DatabaseFn database, QObject *parent)
         m_client.lastKind = static_cast<int>(kind);
         // The choice is offered checked next time; a failed write only loses that.
         if (m_client.clientCode > 0)
-            storeLastConnectionKind(m_database(), m_client.clientCode, kind);
+            (void)storeLastConnectionKind(m_database(), m_client.clientCode, kind);
     });
     connect(&m_controller, &ConexaoController::situationChanged, this, &LinkService::situationChanged);
     connect(&m_session, &ConexaoSession::situationChanged, this, &LinkService::situationChanged);
@@ -40,7 +40,7 @@ LinkService::LinkService(Clock &clock, DatabaseFn database, QObject *parent)
     connect(&m_session, &ConexaoSession::firmwareChanged, this, [this](std::uint8_t version) {
         m_client.firmware = version;
         if (m_client.clientCode > 0)
-            AtualizaVersaoFirmwareBD(m_database(), m_client.clientCode, version);
+            (void)AtualizaVersaoFirmwareBD(m_database(), m_client.clientCode, version);
         emit firmwareChanged(version);
     });
     connect(&m_session, &ConexaoSession::sessionEnded, this, &LinkService::sessionEnded);

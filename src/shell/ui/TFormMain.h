@@ -1,21 +1,226 @@
 #pragma once
 
+#include "editor/EditorRecord.h"
+#include "history/ui/Prompter.h"
+#include "link/Clock.h"
+#include "link/ConexaoSession.h"
+#include "operators/OperatorSession.h"
+#include "shell/session/WorkSession.h"
+#include "link/ui/TFormConexao.h"
+#include "link/service/LinkService.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
 
 namespace qel {
 
-// The main window: owns the work session of one open client.
+class TMDados;
+class HostedFrame;
+class OnlineFrame;
+class MessagesFrame;
+class EventsFrame;
+namespace editor {
+class TFrameProgramacao;
+}
+
+// The main window ("Norvastel Qeltrix") and owner of the work session: the
+// start-up after the single-instance check, the operator's login, one open
+// client at a time, the panel link (connect, download, upload through the
+// connection window), the editor and the other pages, and the history of what
+// the operator did.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget *parent = nullptr);
+    // The pages of the paged area, in their order.
+    enum Page { Edicao, Mensagens, Dispositivos, Online, Eventos, BackupProgramacao, BackupMensagens, PageCount };
 
-    // A second start's command line, handed over by the single-instance check.
+    explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // How boxes and modal windows are shown; tests replace them so that no
+    // box waits for a click.
+    void setPrompter(Prompter prompter) { m_prompter = std::move(prompter); }
+    using LoginPrompt = std::function<std::optional<OperadorLogado>(QWidget *parent)>;
+    void setLoginPrompt(LoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
+    // The search window: the chosen client's code, or nothing.
+    using ClientChooser = std::function<std::optional<int>(QWidget *parent)>;
+    void setClientChooser(ClientChooser chooser) { m_chooseClient = std::move(chooser); }
+    // Runs a modal window of the tool buttons (tests close it at once).
+    using DialogRunner = std::function<int(QDialog &dialog)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+    // COM port number -> serial device (set before the start-up).
+    void setPortDevice(std::function<QString(int)> fn);
+    // What ends the program (QApplication::quit unless replaced).
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+
+    // The joined command line of this start or of a later one (the hand-over
+    // of the single-instance check).
     void receiveCommandLine(const QString &joinedCommandLine);
-    const QString &joinedCommandLine() const { return m_commandLine; }
+    const QString &joinedCommandLine() const { return m_session.pendingCommandLine; }
+
+    // The start-up after the window is shown: the database, the login, the
+    // modem, the command-line client. Runs on the event loop.
+    void startUp();
+
+    // The work session's steps (see the class comment).
+    void selecionarCliente();
+    bool abrirCliente(int clientCode);
+    void FechaCliente();
+    void BtnConectarClick();
+    void BaixarConfiguracoes(int page);
+    void EnviaConfiguracoes(int page);
+    void BtnSalvarClick();
+    void EncerramentoOnline(bool cancel);
+    void CarregaClienteReceptorIP();
+    void AtualizaStatusModem(int code);
+    void closePage(int index);
+
+    const session::WorkSession &workSession() const { return m_session; }
+    TMDados &dados() { return *m_dados; }
+    link::LinkService &linkService() { return *m_link; }
+    link::TFormConexao *conexaoWindow() const { return m_conexao; }
+    editor::TFrameProgramacao *editorFrame() const { return m_editor; }
+    QTabWidget *pages() const { return m_pages; }
+    QWidget *operationPanel() const { return m_operationPanel; }
+    QPushButton *selectButton() const { return m_btnSelecionar; }
+    QPushButton *connectButton() const { return m_btnConectar; }
+    QPushButton *downloadButton() const { return m_btnBaixar; }
+    QPushButton *uploadButton() const { return m_btnEnviar; }
+    QPushButton *saveButton() const { return m_btnSalvar; }
+    QPushButton *eventsButton() const { return m_btnEventos; }
+    QPushButton *backupButton() const { return m_btnBackup; }
+    QAction *toolAction(const char *caption) const;
+    QString statusText(int panel) const;
+    bool pageVisible(Page page) const;
+    // True while the program is ending (the login failed or was cancelled).
+    bool ending() const { return m_ending; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    QString m_commandLine;
+    void buildWindow();
+    void translateCaptions();
+    void runAuxiliary(std::function<void()> step);
+
+    void SynchroInicializa();
+    void databaseFailed(const QString &message);
+    void TimerAuxiliarLogin();
+    void loggedIn(const OperadorLogado &operador);
+    void endProgram(const QString &text, const QString &caption);
+    void initialiseModem();
+    void AtualizaPainelOperacao();
+
+    void CarregaCliente();
+    void RegistroUsoCliente(int clientCode, bool open);
+    void showPage(Page page, bool visible);
+    void activatePage(Page page);
+    void afterPageClosed();
+    void setTransferButtonsEnabled(bool enabled);
+    void applyToolRights();
+    void editWatch();
+    void connectionTick();
+
+    // Shows the connection window for `op` until it closes; true when it
+    // ended with Ok.
+    bool runConexao(link::LinkOperation op, int page, int automatic = 0);
+    void afterFailedTransfer();
+    int activeEditorPageNumber(int current) const;
+    void showTransferMenu(bool download);
+
+    bool requireRight(bool allowed);
+    void openHistorico();
+    void openClientes();
+    void openConfiguracao();
+    void openUsuarios();
+    void openSupervisao();
+    void openSobre();
+    void openManual();
+    void gravaHistorico(int action, int item = 0);
+    void message(const QString &caption, const QString &text);
+    bool confirm(const QString &text);
+
+    std::unique_ptr<TMDados> m_dados;
+    link::SystemClock m_clock;
+    std::unique_ptr<link::LinkService> m_link;
+    QPointer<link::TFormConexao> m_conexao;
+    session::WorkSession m_session;
+    Prompter m_prompter;
+    LoginPrompt m_loginPrompt;
+    ClientChooser m_chooseClient;
+    DialogRunner m_runDialog;
+    std::function<void()> m_quit;
+
+    // toolbar
+    QAction *m_actEncerrar = nullptr;
+    QAction *m_actSobre = nullptr;
+    QAction *m_actHistorico = nullptr;
+    QAction *m_actConfiguracao = nullptr;
+    QAction *m_actUsuarios = nullptr;
+    QAction *m_actClientes = nullptr;
+    QAction *m_actSupervisao = nullptr;
+    QAction *m_actBuscador = nullptr;
+    QAction *m_actManual = nullptr;
+    // operation panel
+    QWidget *m_operationPanel = nullptr;
+    QPushButton *m_btnSelecionar = nullptr;
+    QPushButton *m_btnConectar = nullptr;
+    QPushButton *m_btnBaixar = nullptr;
+    QPushButton *m_btnEnviar = nullptr;
+    QPushButton *m_btnEventos = nullptr;
+    QPushButton *m_btnBackup = nullptr;
+    QPushButton *m_btnSalvar = nullptr;
+    QPushButton *m_btnRecuperar = nullptr;
+    QLineEdit *m_clientName = nullptr;
+    QMenu *m_downloadMenu = nullptr;
+    QMenu *m_uploadMenu = nullptr;
+    QAction *m_downloadPageAction = nullptr;
+    QAction *m_uploadPageAction = nullptr;
+    // pages
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_pageWidgets[PageCount] = {};
+    editor::TFrameProgramacao *m_editor = nullptr;
+    MessagesFrame *m_messages = nullptr;
+    HostedFrame *m_devices = nullptr;
+    OnlineFrame *m_online = nullptr;
+    EventsFrame *m_events = nullptr;
+    bool m_eventsStarted = false;
+    // status bar
+    QLabel *m_status[3] = {};
+    // timers
+    QTimer *m_auxTimer = nullptr;
+    std::function<void()> m_auxStep;
+    QTimer *m_connectionTimer = nullptr;
+    QTimer *m_editWatchTimer = nullptr;
+    QTimer *m_commandLineTimer = nullptr;
+
+    // the editor's buffers, kept for every client
+    editor::ConfigImage m_editorImage = editor::emptyImage();
+    editor::EditorRecord m_editorRecord{};
+
+    std::optional<int> m_pageClosing;
+    bool m_transferRunning = false;
+    bool m_ending = false;
+    bool m_closing = false;
+    bool m_conexaoShown = false;
+    bool m_handOverWaiting = false; // a second start's line arrived during a transfer
+    int m_automatic = 0;            // the connection window's automatic connection
+    bool m_startedUp = false;
 };
 
 } // namespace qel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// The pages the main window hosts for other parts of the program: the online
+// view, messages, wireless devices, events and the backup views. The main
+// window talks to each through one of these small interfaces, so a frame is
+// added by implementing its interface, without touching the window.
+namespace qel {
+
+// The work session a page belongs to.
+struct HostedClient {
+    int clientCode = 0;
+    int model = 0;
+    int operatorLevel = 0;
+};
+
+class HostedFrame : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // A client was opened (code 0: closed).
+    virtual void carregaCliente(const HostedClient &client) { (void)client; }
+    // The page's own download and upload buttons follow the connection.
+    virtual void setTransfersEnabled(bool enabled) { (void)enabled; }
+};
+
+// The "Online" page: shows the connected panel and owns the session's
+// polling; it ends the session when asked and then reports through the main
+// window's EncerramentoOnline.
+class OnlineFrame : public HostedFrame {
+    Q_OBJECT
+public:
+    using HostedFrame::HostedFrame;
+    virtual void IniciaFrameOnline() = 0;
+    virtual void SolicitaEncerramento() = 0;
+    virtual void AtualizaParticionamento() {}
+};
+
+// The "Mensagens" page: the panel's texts, edited and stored per client.
+class MessagesFrame : public HostedFrame {
+    Q_OBJECT
+public:
+    using HostedFrame::HostedFrame;
+    virtual bool temAlteracoes() const { return false; }
+    virtual bool SalvarMensagens() { return true; }
+};
+
+// The "Eventos" page: started on first use.
+class EventsFrame : public HostedFrame {
+    Q_OBJECT
+public:
+    using HostedFrame::HostedFrame;
+    virtual void IniciaFrame() {}
+};
+
+// A page whose frame is not part of this version: an honest notice instead of
+// made-up contents.
+template <typename Base> class UnavailableFrame : public Base {
+public:
+    explicit UnavailableFrame(QWidget *parent = nullptr);
+};
+
+QLabel *unavailableNotice(QWidget *page);
+
+template <typename Base> UnavailableFrame<Base>::UnavailableFrame(QWidget *parent) : Base(parent)
+{
+    unavailableNotice(this);
+}
+
+// The online page until its frame exists: the session stays up (the link
+// keeps it alive) and "Desconectar" ends it through `endSession`.
+class UnavailableOnlineFrame : public OnlineFrame {
+    Q_OBJECT
+public:
+    explicit UnavailableOnlineFrame(std::function<void()> endSession, QWidget *parent = nullptr);
+    void IniciaFrameOnline() override {}
+    void SolicitaEncerramento() override;
+
+private:
+    std::function<void()> m_endSession;
+};
+
+} // namespace qel
