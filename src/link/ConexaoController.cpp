@@ -12,9 +12,13 @@ ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, Link
     connect(&m_connector, &LinkConnector::ended, this, &ConexaoController::onEnded);
     connect(&m_connector, &LinkConnector::situationChanged, this, &ConexaoController::situationChanged);
     connect(&m_session, &ConexaoSession::succeeded, this, [this] { emit closeRequested(true); });
+    connect(&m_session, &ConexaoSession::progressChanged, this, &ConexaoController::progressChanged);
     if (m_modem) {
         connect(m_modem, &ModemLink::ended, this, &ConexaoController::onEnded);
         connect(m_modem, &ModemLink::situationChanged, this, &ConexaoController::situationChanged);
+        connect(m_modem, &ModemLink::statusChanged, this, &ConexaoController::onModemStatus);
+        connect(m_modem, &ModemLink::answering, this, &ConexaoController::onCallAnswering);
+        connect(m_modem, &ModemLink::callConnected, this, [this] { set(kDesconecta, false, false); });
     }
 }
 
@@ -28,8 +32,31 @@ void ConexaoController::setSetup(const SessionSetup &setup, const ConnectionPlan
 
 void ConexaoController::begin(const ConnectionInputs &inputs, int automatic)
 {
-    m_choices = connectionChoices(inputs);
+    m_inputs = inputs;
+    if (m_modem)
+        m_inputs.modemAvailable = m_modem->available();
+    m_choices = connectionChoices(m_inputs);
     m_cancelledTransfer = false;
+    emit cleared();
+    if (m_modem && m_modem->inCall() && !m_session.linkUp()) {
+        // Shown for a call-back already being answered: the call is the
+        // connection.
+        m_kind = ConnectionKind::PhoneModem;
+        set(m_modem->lineUp() ? kDesconecta : kDesliga, false, false);
+        return;
+    }
+    if (m_session.linkUp()) {
+        // Shown again on an established session: the transfer runs on it,
+        // without a new connection.
+        set(kDesconecta, false, false);
+        if (isDownload(m_setup.operation) || isUpload(m_setup.operation)) {
+            if (Status ok = m_session.requestOperation(m_setup.operation, m_setup.page); !ok) {
+                emit situationChanged(ok.errorMessage());
+                set(kDesconecta, false, true);
+            }
+        }
+        return;
+    }
     set(kConectar, true, true);
     if (automatic == 1) {
         m_automaticTimer.start(kAutomaticDelayMs, [this] {
@@ -110,7 +137,30 @@ void ConexaoController::IniciaConexao(ConnectionKind kind)
 
 void ConexaoController::onEnded()
 {
+    // The modem is unavailable until it has been initialised again.
+    if (m_modem && !m_modem->available())
+        m_choices.phone.enabled = false;
     set(kConectar, false, true);
+}
+
+void ConexaoController::onModemStatus(int status)
+{
+    if (status != ModemLink::Ready)
+        return;
+    m_inputs.modemAvailable = true;
+    m_choices.phone.enabled = phoneOffered();
+    emit changed();
+}
+
+void ConexaoController::onCallAnswering()
+{
+    m_kind = ConnectionKind::PhoneModem;
+    set(kDesliga, false, false);
+}
+
+bool ConexaoController::phoneOffered() const
+{
+    return connectionChoices(m_inputs).phone.enabled;
 }
 
 void ConexaoController::set(const char *connectText, bool groupEnabled, bool closeEnabled)

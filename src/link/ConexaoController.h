@@ -43,6 +43,9 @@ public:
     // The window shown for a connection: the choices for this client, and
     // with `automatic` 1 Ethernet preselected, with 2 the receiver account
     // connected at once.
+    // With a modem link its own availability counts, not the inputs'. While
+    // an expected call is being answered or is up, the window opens on it;
+    // on an established session the transfer of setSetup() starts at once.
     void begin(const ConnectionInputs &inputs, int automatic = 0);
     // "&Conectar" pressed with `chosen` checked.
     void pressConnect(std::optional<ConnectionKind> chosen);
@@ -56,6 +59,9 @@ public:
 
 signals:
     void changed();
+    // A new connection: situation "Situação" and an empty progress bar.
+    void cleared();
+    void progressChanged(qint64 value, qint64 maximum);
     // Before the attempt starts: the window stores it as QEL_LASTCONN.
     void lastKindChosen(qel::link::ConnectionKind kind);
     // "Modem não está disponível. Verifique as configurações do modem".
@@ -68,6 +74,11 @@ signals:
 private:
     void IniciaConexao(ConnectionKind kind);
     void onEnded();
+    void onModemStatus(int status);
+    void onCallAnswering();
+    // The phone line is offered while the modem is usable and the client has
+    // a number.
+    bool phoneOffered() const;
     void set(const char *connectText, bool groupEnabled, bool closeEnabled);
 
     ConexaoSession &m_session;
@@ -78,6 +89,7 @@ private:
     SessionSetup m_setup;
     ConnectionPlan m_plan;
     QString m_phone;
+    ConnectionInputs m_inputs;
     ConnectionChoices m_choices;
     std::unique_ptr<Transport> m_transport;
     std::optional<ConnectionKind> m_kind;

@@ -91,7 +91,6 @@ void ModemLink::onModemEvent(HayesModem::Event event)
             break;
         setSituation(QString::fromUtf8(situation::ModemConectado));
         m_phase = Phase::Connected;
-        m_sessionRunning = true;
         if (m_port) {
             // The session reads the frames; the modem layer keeps watching
             // for the carrier's loss.
@@ -103,6 +102,8 @@ void ModemLink::onModemEvent(HayesModem::Event event)
                 CancelaConexao(ok.errorMessage());
                 break;
             }
+            m_sessionRunning = true;
+            emit callConnected();
             m_session.start(*m_port);
         }
         break;
@@ -144,6 +145,7 @@ void ModemLink::onModemEvent(HayesModem::Event event)
             emit callBackRinging();
         m_phase = Phase::Answering;
         m_modem.answer();
+        emit answering();
         break;
     }
 }

@@ -33,6 +33,12 @@ public:
     // answer arrives as statusChanged(); false when the port cannot be used.
     bool InicializaModem();
     bool available() const { return m_available; }
+    // A call is being dialled, answered or is up.
+    bool inCall() const
+    {
+        return m_phase == Phase::Dialling || m_phase == Phase::Answering || m_phase == Phase::Connected;
+    }
+    bool lineUp() const { return m_phase == Phase::Connected; }
 
     // IniciaDiscagem: dials `number`; the session starts at CONNECT.
     void IniciaDiscagem(const QString &number);
@@ -53,6 +59,10 @@ signals:
     void situationChanged(const QString &text);
     // The first ring of a call the program is waiting for.
     void callBackRinging();
+    // The expected call is being taken (ANSWERCMD sent).
+    void answering();
+    // CONNECT: the line is up and the session has started on it.
+    void callConnected();
     // The last call ended on the maximum connection time: the window warns
     // "A central foi desconectada pois foi alcançado o tempo máximo de uma
     // conexão." before the modem is initialised again.

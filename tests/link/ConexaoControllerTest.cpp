@@ -24,12 +24,7 @@ protected:
         options.accounts = {sim::AccountOption{QStringLiteral("1A2B"), accountOnline}};
         const Status started = simulator.start(options);
         ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
-        SessionSetup setup;
-        setup.model = 52;
-        setup.firmware = 0x30;
-        setup.password = QStringLiteral("402615");
-        setup.clientName = QStringLiteral("Sim");
-        setup.operation = op;
+        const SessionSetup setup = simulatorSetup(op);
         ConnectionPlan plan;
         plan.account.account = QStringLiteral("1A2B");
         controller.setSetup(setup, plan);

@@ -1,10 +1,8 @@
 // The phone-modem link: the command set built from the settings, and
 // dialling, BUSY and the call-back against the simulator's modem on a
 // pseudo-terminal.
-#include "SessionTestSupport.h"
+#include "ModemSimSupport.h"
 
-#include "link/ModemCommands.h"
-#include "link/ModemLink.h"
 #include "link/SessionTexts.h"
 #include "link/io/SerialTransport.h"
 #include "sim/SimModem.h"
@@ -18,7 +16,7 @@ using namespace qel::link::test;
 
 ModemCommandTexts defaults()
 {
-    return ModemCommandTexts{"ATZ^M", "ATDT^M", "+++~~~ATH0^M", "", "ATA^M", "", "^M"};
+    return defaultModemTexts();
 }
 
 TEST(ModemCommandSet, TakesTheDatabaseInitStringWhenTheSettingsHaveNone)
@@ -82,24 +80,11 @@ protected:
     }
     void configure(LinkOperation op)
     {
-        SessionSetup setup;
-        setup.kind = ConnectionKind::PhoneModem;
-        setup.model = 52;
-        setup.firmware = 0x30;
-        setup.password = QStringLiteral("402615");
-        setup.clientName = QStringLiteral("Sim");
-        setup.operation = op;
-        ASSERT_TRUE(session.configure(setup).ok());
+        ASSERT_TRUE(session.configure(simulatorSetup(op, ConnectionKind::PhoneModem)).ok());
     }
     bool initialised()
     {
-        // The pauses of a hang-up string that may still be going out; the
-        // simulated modem wants real silence (100 ms) after "+++" as well.
-        for (int i = 0; i < 4; ++i) {
-            QTest::qWait(60);
-            clock.advance(HayesModem::kPauseMs);
-        }
-        return waitFor([&] { return link.available() || statuses.size() > 1; }) && link.available();
+        return modemInitialised(link, clock, [&] { return statuses.size() > 1; });
     }
 
     qel::test::TempHome home;

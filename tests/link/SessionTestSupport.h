@@ -114,6 +114,20 @@ inline Handler simulatedPanel(sim::SimPanel &panel)
     };
 }
 
+// The session's inputs for the simulator's panel: model 52, firmware 3.0, the
+// simulator's default password.
+inline SessionSetup simulatorSetup(LinkOperation op, ConnectionKind kind = ConnectionKind::Ethernet)
+{
+    SessionSetup setup;
+    setup.kind = kind;
+    setup.model = 52;
+    setup.firmware = 0x30;
+    setup.password = QStringLiteral("402615");
+    setup.clientName = QStringLiteral("Sim");
+    setup.operation = op;
+    return setup;
+}
+
 // Everything the session told its caller.
 struct SessionLog {
     QStringList situations;

@@ -63,6 +63,8 @@ void TFormConexao::attach(ConexaoController &controller)
     m_controller = &controller;
     connect(&controller, &ConexaoController::changed, this, &TFormConexao::showControllerState);
     connect(&controller, &ConexaoController::situationChanged, this, &TFormConexao::setSituation);
+    connect(&controller, &ConexaoController::progressChanged, this, &TFormConexao::setProgress);
+    connect(&controller, &ConexaoController::cleared, this, &TFormConexao::clearProgress);
     connect(&controller, &ConexaoController::closeRequested, this, [this](bool success) {
         if (isVisible())
             success ? accept() : reject();
@@ -90,6 +92,11 @@ void TFormConexao::setInputs(const ConnectionInputs &inputs)
     m_choicesGroup->setEnabled(true);
     m_close->setEnabled(true);
     m_connect->setText(Translate("&Conectar"));
+    clearProgress();
+}
+
+void TFormConexao::clearProgress()
+{
     m_situation->setText(Translate("Situação"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);

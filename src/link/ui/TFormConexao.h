@@ -43,6 +43,7 @@ public:
     QPushButton *connectButton() const { return m_connect; }
     QPushButton *closeButton() const { return m_close; }
     QString situationLabelText() const;
+    QProgressBar *progressBar() const { return m_progress; }
 
 signals:
     // "&Conectar" with a way chosen.
@@ -50,6 +51,7 @@ signals:
 
 private:
     void showControllerState();
+    void clearProgress();
     void showChoices(const ConnectionChoices &c);
 
     QPointer<ConexaoController> m_controller;

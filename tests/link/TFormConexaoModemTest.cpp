@@ -1,0 +1,218 @@
+// The connection window on the phone line (offscreen): the operator chooses
+// the phone line and presses "&Conectar"; the window follows the call
+// through its controller and the modem link, against the simulator's modem
+// on a pseudo-terminal.
+#include "ModemSimSupport.h"
+
+#include "link/ConexaoController.h"
+#include "link/LinkConnector.h"
+#include "link/io/SerialTransport.h"
+#include "link/ui/TFormConexao.h"
+#include "shell/Language.h"
+#include "sim/SimModem.h"
+#include "sim/Simulator.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qel::link {
+namespace {
+
+using namespace qel::link::test;
+
+const QString kPhone = QStringLiteral("5551234");
+
+class PhoneWindow : public ::testing::Test {
+protected:
+    PhoneWindow()
+    {
+        QFile lng(qel::test::sourceDir() + "/resources/Qeltrix.LNG");
+        if (lng.open(QIODevice::ReadOnly))
+            home.write("Qeltrix.LNG", lng.readAll());
+        resetLanguage();
+    }
+    ~PhoneWindow() override { resetLanguage(); }
+
+    void start(LinkOperation op, const std::function<void(sim::SimulatorOptions &)> &adjust = {})
+    {
+        sim::SimulatorOptions options;
+        options.panel.model = 52;
+        options.modem = true;
+        options.phone = kPhone;
+        if (adjust)
+            adjust(options);
+        const Status started = simulator.start(options);
+        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+        port = std::make_unique<SerialTransport>(simulator.modem()->path(), 300);
+        modem.setPort(*port, modemCommandLines(defaultModemTexts(), QStringLiteral("ATE1")));
+        QObject::connect(&modem, &ModemLink::statusChanged, [this](int s) { statuses << s; });
+        QObject::connect(&modem, &ModemLink::ended, [this](int s) { ended << s; });
+        QObject::connect(&controller, &ConexaoController::closeRequested, [this](bool ok) { closes << ok; });
+        QObject::connect(&controller, &ConexaoController::changed, [this] { buttonTexts << controller.connectText(); });
+
+        setOperation(op);
+        controller.setPhone(kPhone);
+        window.attach(controller);
+        ASSERT_TRUE(modem.InicializaModem());
+        ASSERT_TRUE(initialised());
+    }
+    void setOperation(LinkOperation op) { controller.setSetup(simulatorSetup(op), ConnectionPlan{}); }
+    bool initialised()
+    {
+        return modemInitialised(modem, clock, [&] { return statuses.size() > 1; });
+    }
+    ConnectionInputs inputs() const
+    {
+        ConnectionInputs in;
+        in.model = 52;
+        in.lastKind = static_cast<int>(ConnectionKind::PhoneModem);
+        in.modemEnabled = true;
+        in.phone = kPhone;
+        in.panelAddress = QStringLiteral("0.0.0.0");
+        return in;
+    }
+    // The operator's part: the phone line is offered checked; "&Conectar".
+    void dial()
+    {
+        controller.begin(inputs());
+        window.show();
+        ASSERT_TRUE(window.choiceButton(ConnectionKind::PhoneModem)->isEnabled());
+        ASSERT_TRUE(window.choiceButton(ConnectionKind::PhoneModem)->isChecked());
+        window.connectButton()->click();
+        EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desliga"));
+        EXPECT_FALSE(window.closeButton()->isEnabled());
+    }
+
+    qel::test::TempHome home;
+    sim::Simulator simulator;
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session{clock, images};
+    LinkConnector connector{clock, session};
+    ModemLink modem{clock, session};
+    ConexaoController controller{clock, session, connector, &modem};
+    TFormConexao window;
+    std::unique_ptr<SerialTransport> port;
+    QList<int> statuses;
+    QList<int> ended;
+    QList<bool> closes;
+    QStringList buttonTexts;
+};
+
+TEST_F(PhoneWindow, DialsAndDownloads)
+{
+    ASSERT_NO_FATAL_FAILURE(start(LinkOperation::DownloadConfiguration));
+    ASSERT_NO_FATAL_FAILURE(dial());
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty() || !ended.isEmpty(); }, 60000))
+        << modem.failureText().toStdString();
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Recepção concluída"));
+    EXPECT_EQ(window.progressBar()->value(), window.progressBar()->maximum());
+    // "&Desliga" while dialling, "&Desconecta" once the modem connected.
+    EXPECT_TRUE(buttonTexts.contains(QStringLiteral("&Desconecta")));
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desconecta"));
+    for (const AddressRange &r : memoryRanges(MemoryArea::Configuration, 52, 0x30))
+        ASSERT_EQ(images.configuration.mid(r.first, r.length()),
+                  simulator.panel()->memory().read(int(r.first), r.length()));
+    EXPECT_TRUE(simulator.modem()->commandLines().contains(QStringLiteral("AT DT") + kPhone));
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Conectar"));
+}
+
+// After a plain connect the call stays up; the window shown again for a
+// download runs it on the same call, without dialling again.
+TEST_F(PhoneWindow, ATransferRunsOnTheEstablishedCall)
+{
+    ASSERT_NO_FATAL_FAILURE(start(LinkOperation::Connect));
+    ASSERT_NO_FATAL_FAILURE(dial());
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty() || !ended.isEmpty(); }, 30000))
+        << modem.failureText().toStdString();
+    ASSERT_EQ(closes, QList<bool>{true});
+    EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Conectado"));
+
+    setOperation(LinkOperation::DownloadConfiguration);
+    controller.begin(inputs());
+    window.show();
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desconecta"));
+    EXPECT_FALSE(window.choiceButton(ConnectionKind::PhoneModem)->parentWidget()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return closes.size() > 1 || !ended.isEmpty(); }, 60000));
+    EXPECT_EQ(closes, (QList<bool>{true, true}));
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    for (const AddressRange &r : memoryRanges(MemoryArea::Configuration, 52, 0x30))
+        ASSERT_EQ(images.configuration.mid(r.first, r.length()),
+                  simulator.panel()->memory().read(int(r.first), r.length()));
+    EXPECT_EQ(simulator.modem()->commandLines().count(QStringLiteral("AT DT") + kPhone), 1);
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+}
+
+// BUSY ends the attempt; the phone line is offered again only once the modem
+// has been initialised again, 5 s later.
+TEST_F(PhoneWindow, ABusyLineShowsDesconectadoOcupado)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        start(LinkOperation::Connect, [](sim::SimulatorOptions &o) { o.modemOptions.busy = true; }));
+    ASSERT_NO_FATAL_FAILURE(dial());
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Desconectado (Ocupado)"));
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Conectar"));
+    EXPECT_TRUE(window.closeButton()->isEnabled());
+    EXPECT_TRUE(window.isVisible());
+    // "&Conectar" after the failed attempt offers the choices again.
+    window.connectButton()->click();
+    EXPECT_TRUE(window.choiceButton(ConnectionKind::PhoneModem)->parentWidget()->isEnabled());
+    EXPECT_TRUE(closes.isEmpty());
+    EXPECT_FALSE(window.choiceButton(ConnectionKind::PhoneModem)->isEnabled());
+    statuses.clear();
+    clock.advance(ModemLink::kReinitialiseMs);
+    ASSERT_TRUE(initialised());
+    EXPECT_TRUE(window.choiceButton(ConnectionKind::PhoneModem)->isEnabled());
+}
+
+// The panel asks for a call-back (identification result 67): the call ends
+// with "Aguardando call back". When the panel rings, the main window shows
+// the window again; the modem answers with ANSWERCMD, the new session
+// identifies at once (no refresh first) and the window closes with success
+// on "Atendendo chamada".
+TEST_F(PhoneWindow, AnswersTheCallBack)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        start(LinkOperation::Connect, [](sim::SimulatorOptions &o) { o.panel.identification = 67; }));
+    QObject::connect(&modem, &ModemLink::callBackRinging, [this] {
+        controller.begin(inputs());
+        window.show();
+    });
+    ASSERT_NO_FATAL_FAILURE(dial());
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }, 30000));
+    EXPECT_EQ(ended.first(), ConexaoSession::CallBack);
+    EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Aguardando call back"));
+    window.reject(); // the operator closes the window and waits
+    const qsizetype before = simulator.panel()->receivedCodes().size();
+    buttonTexts.clear();
+
+    clock.advance(ModemLink::kReinitialiseMs);
+    for (int i = 0; i < 4; ++i) { // the hang-up string's pauses
+        QTest::qWait(50);
+        clock.advance(HayesModem::kPauseMs);
+    }
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty(); }, 30000)) << modem.failureText().toStdString();
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(simulator.modem()->commandLines().contains(QStringLiteral("ATA")));
+    ASSERT_GT(simulator.panel()->receivedCodes().size(), before);
+    EXPECT_EQ(simulator.panel()->receivedCodes().at(before), 17) << "identification first";
+    EXPECT_TRUE(buttonTexts.contains(QStringLiteral("&Desliga")));
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desconecta"));
+    ASSERT_TRUE(waitFor([&] { return window.situationLabelText().endsWith(QStringLiteral("Atendendo chamada")); }));
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return ended.size() > 1; }));
+}
+
+} // namespace
+} // namespace qel::link
