@@ -1,11 +1,11 @@
 #include "tools/CommSettings.h"
 
 #include "db/Sql.h"
+#include "link/store/ClientLinkStore.h"
 #include "shell/Language.h"
 
 #include <QRegularExpression>
 #include <QSerialPortInfo>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -104,22 +104,20 @@ QStringList LePortasSeriais()
 
 Result<MdmConfig> CarregaConfig(const QSqlDatabase &db)
 {
-    auto row = db::Query(db, QStringLiteral("SELECT FIRST 1 MDM_DURACAO, MDM_HABSERIAL, MDM_PRTSERIAL, "
-                                            "MDM_HABILITADO, MDM_PORTA, MDM_FABRICA, MDM_INITSTR FROM MDMCONFIG"))
-                   .firstRow();
+    const Result<std::optional<link::MdmConfigRow>> row = link::readMdmConfigRow(db);
     if (!row)
         return row.error();
     MdmConfig config;
     if (!row->has_value())
         return config;
-    const QSqlRecord &r = **row;
-    config.duracao = r.value(0).toInt();
-    config.habSerial = r.value(1).toInt() == 1;
-    config.prtSerial = r.value(2).toInt();
-    config.habilitado = r.value(3).toInt() == 1;
-    config.porta = r.value(4).toInt();
-    config.fabrica = r.value(5).toInt();
-    config.initStr = r.value(6).toString();
+    const link::MdmConfigRow &r = **row;
+    config.duracao = r.duracao;
+    config.habSerial = r.habSerial;
+    config.prtSerial = r.prtSerial;
+    config.habilitado = r.habilitado;
+    config.porta = r.porta;
+    config.fabrica = r.fabrica;
+    config.initStr = r.initStr;
     return config;
 }
 

@@ -104,5 +104,42 @@ TEST_F(ClientLinkStore, ModemConfigFromMdmConfig)
     EXPECT_EQ(config.serialPort, 4);
 }
 
+// The one reader of MDMCONFIG: NULLs read as 0, a missing row as none, and
+// what the link makes of either is "all off" and ten minutes.
+TEST_F(ClientLinkStore, TheMdmConfigRowAsStored)
+{
+    ASSERT_TRUE(db::Query(database(), "UPDATE MDMCONFIG SET MDM_DURACAO=?, MDM_HABILITADO=?, MDM_PORTA=?, "
+                                      "MDM_FABRICA=?, MDM_INITSTR=?, MDM_HABSERIAL=?, MDM_PRTSERIAL=?")
+                    .bind(35)
+                    .bind(1)
+                    .bind(2)
+                    .bind(4)
+                    .bind(QVariant())
+                    .bind(QVariant())
+                    .bind(6)
+                    .exec()
+                    .ok());
+    Result<std::optional<MdmConfigRow>> row = readMdmConfigRow(database());
+    ASSERT_TRUE(row && row->has_value());
+    EXPECT_EQ((*row)->duracao, 35);
+    EXPECT_TRUE((*row)->habilitado);
+    EXPECT_EQ((*row)->porta, 2);
+    EXPECT_EQ((*row)->fabrica, 4);
+    EXPECT_TRUE((*row)->initStr.isEmpty());
+    EXPECT_FALSE((*row)->habSerial);
+    EXPECT_EQ((*row)->prtSerial, 6);
+
+    ASSERT_TRUE(db::Query(database(), "DELETE FROM MDMCONFIG").exec().ok());
+    row = readMdmConfigRow(database());
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->has_value());
+    EXPECT_FALSE(readModemConfig(database()).modemEnabled);
+    EXPECT_EQ(readMaximumConnectionMs(database()), 10 * 60000);
+
+    connection.close();
+    EXPECT_FALSE(readMdmConfigRow(database()));
+    EXPECT_EQ(readMaximumConnectionMs(database()), 10 * 60000);
+}
+
 } // namespace
 } // namespace qel::link

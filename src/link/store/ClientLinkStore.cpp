@@ -5,10 +5,32 @@
 
 namespace qel::link {
 
+Result<std::optional<MdmConfigRow>> readMdmConfigRow(const QSqlDatabase &db)
+{
+    const Result<std::optional<QSqlRecord>> row =
+        db::Query(db, QStringLiteral("SELECT FIRST 1 MDM_DURACAO, MDM_HABSERIAL, MDM_PRTSERIAL, MDM_HABILITADO, "
+                                     "MDM_PORTA, MDM_FABRICA, MDM_INITSTR FROM MDMCONFIG"))
+            .firstRow();
+    if (!row)
+        return row.error();
+    if (!row->has_value())
+        return std::optional<MdmConfigRow>();
+    const QSqlRecord &r = **row;
+    MdmConfigRow config;
+    config.duracao = r.value(0).toInt();
+    config.habSerial = r.value(1).toInt() == 1;
+    config.prtSerial = r.value(2).toInt();
+    config.habilitado = r.value(3).toInt() == 1;
+    config.porta = r.value(4).toInt();
+    config.fabrica = r.value(5).toInt();
+    config.initStr = r.value(6).toString();
+    return std::optional<MdmConfigRow>(config);
+}
+
 qint64 readMaximumConnectionMs(const QSqlDatabase &db)
 {
-    const Result<QVariant> minutes = db::Query(db, QStringLiteral("SELECT MDM_DURACAO FROM MDMCONFIG")).value();
-    return maximumConnectionMs(minutes && minutes->isValid() ? minutes->toInt() : 0);
+    const Result<std::optional<MdmConfigRow>> row = readMdmConfigRow(db);
+    return maximumConnectionMs(row && row->has_value() ? (*row)->duracao : 0);
 }
 
 Status AtualizaVersaoFirmwareBD(const QSqlDatabase &db, int clientCode, std::uint8_t version)
@@ -41,20 +63,11 @@ Status storeLastConnectionKind(const QSqlDatabase &db, int clientCode, Connectio
 
 ModemConfig readModemConfig(const QSqlDatabase &db)
 {
-    const Result<std::optional<QSqlRecord>> row =
-        db::Query(db, QStringLiteral("SELECT MDM_HABILITADO, MDM_PORTA, MDM_INITSTR, MDM_HABSERIAL, MDM_PRTSERIAL "
-                                     "FROM MDMCONFIG"))
-            .firstRow();
-    ModemConfig config;
+    const Result<std::optional<MdmConfigRow>> row = readMdmConfigRow(db);
     if (!row || !row->has_value())
-        return config;
-    const QSqlRecord &r = **row;
-    config.modemEnabled = r.value(0).toInt() == 1;
-    config.modemPort = r.value(1).toInt();
-    config.initString = r.value(2).toString().trimmed();
-    config.serialEnabled = r.value(3).toInt() == 1;
-    config.serialPort = r.value(4).toInt();
-    return config;
+        return {};
+    const MdmConfigRow &r = **row;
+    return ModemConfig{r.habilitado, r.porta, r.initStr.trimmed(), r.habSerial, r.prtSerial};
 }
 
 } // namespace qel::link
