@@ -173,6 +173,9 @@ public:
     // success.
     QString failureText() const { return m_failureText; }
     QString situationText() const { return m_situation; }
+    // The link trace of the client configured last; the set-up dialogues
+    // write their frames to it as well.
+    LinkTrace &trace() { return m_trace; }
     const AnswerQueue &answerQueue() const { return m_queue; }
     AnswerQueue &answerQueue() { return m_queue; }
     qint64 progress() const { return m_cursor.progress(); }

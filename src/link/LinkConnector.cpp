@@ -7,6 +7,9 @@ namespace qel::link {
 LinkConnector::LinkConnector(Clock &clock, ConexaoSession &session, QObject *parent)
     : QObject(parent), m_session(session), m_conta(clock), m_cloud(clock)
 {
+    // The set-up frames go to the same trace file as the session's.
+    m_conta.setTrace(&m_session.trace());
+    m_cloud.setTrace(&m_session.trace());
     connect(&m_conta, &VerificaConta::situationChanged, this, &LinkConnector::situationChanged);
     connect(&m_cloud, &VerificaCloud::situationChanged, this, &LinkConnector::situationChanged);
     connect(&m_conta, &VerificaConta::finished, this, &LinkConnector::onDialogueFinished);

@@ -2,6 +2,7 @@
 
 #include "link/CommandTable.h"
 #include "link/Commands.h"
+#include "link/LinkBytes.h"
 #include "link/SerialFrame.h"
 #include "shell/Cp1252.h"
 #include "shell/Language.h"
@@ -201,6 +202,34 @@ void LinkTrace::Log(const QString &direction, std::span<const std::uint8_t> buff
         text = QStringLiteral("Versão: ") + ProgramFileVersion() + kCrLf;
     text += entryText(direction, buffer, count, check, printCheck, code, requestAddress);
     file.write(toCp1252(text));
+}
+
+void traceSetUpFrame(LinkTrace &trace, const QString &direction, const QByteArray &frame, std::uint8_t code)
+{
+    if (code == 0 && frame.size() > 1)
+        code = byteAt(frame, 1);
+    trace.Log(direction, byteSpan(frame), static_cast<int>(frame.size()), 0, false, code);
+}
+
+void traceSetUpAnswer(LinkTrace &trace, const FrameEvent &event)
+{
+    const auto bytes = byteSpan(event.frame);
+    switch (event.kind) {
+    case FrameEvent::Kind::Answer:
+        trace.Log(QStringLiteral("RX: "), bytes, event.receivedLength, event.crcResidue, true,
+                  code(LinkCode::AccForward));
+        break;
+    case FrameEvent::Kind::CloudByte:
+        trace.Log(QStringLiteral("RX"), bytes, event.receivedLength, 0, false, event.code);
+        break;
+    case FrameEvent::Kind::ShortAnswer:
+    case FrameEvent::Kind::Malformed:
+        trace.Log(QStringLiteral("RX"), bytes, event.receivedLength, 0, false,
+                  event.frame.size() > 1 ? byteAt(event.frame, 1) : 0);
+        break;
+    default:
+        break; // the IP links' acknowledgement is the first byte of the answer itself
+    }
 }
 
 } // namespace qel::link

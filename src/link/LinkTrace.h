@@ -1,7 +1,9 @@
 #pragma once
 
 #include "link/ConnectionKind.h"
+#include "link/FrameEvent.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -58,5 +60,13 @@ private:
     std::uint8_t m_model = 0;
     ConnectionKind m_kind = ConnectionKind::Ethernet;
 };
+
+// The receiver-account and cloud set-up dialogues trace like the session: a
+// frame they send under its command (`code`; 0 takes the frame's second byte,
+// the short frame's command or the panel-frame marker 231), and what they
+// receive: a short answer under its marker byte, the cloud's single answer
+// byte under itself, a panel frame ("RX: ") with its CRC result.
+void traceSetUpFrame(LinkTrace &trace, const QString &direction, const QByteArray &frame, std::uint8_t code = 0);
+void traceSetUpAnswer(LinkTrace &trace, const FrameEvent &event);
 
 } // namespace qel::link

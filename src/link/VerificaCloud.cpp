@@ -63,8 +63,15 @@ void VerificaCloud::sendAttempt()
 {
     ++m_attempt;
     Result<QByteArray> frame = NorvastelCloudEnviaMAC(m_mac, m_attempt);
-    if (frame && !m_key.isEmpty())
+    const std::uint8_t command = frame && frame->size() > 1 ? static_cast<std::uint8_t>(frame->at(1)) : 0;
+    if (frame && !m_key.isEmpty()) {
+        // The plain request first, as it is hard to read once encrypted.
+        if (m_trace)
+            traceSetUpFrame(*m_trace, QStringLiteral("Prepara TX"), *frame, command);
         frame = encryptCloudFrame(*frame, kCloudShortHeader, m_key);
+    }
+    if (frame && m_trace)
+        traceSetUpFrame(*m_trace, QStringLiteral("TX"), *frame, command);
     if (frame && m_transport)
         m_transport->write(*frame);
     emit situationChanged(QString::fromUtf8(situation::AguardandoCloud));
@@ -81,6 +88,8 @@ void VerificaCloud::onReceived(const QByteArray &bytes)
     if (!m_running)
         return;
     for (const FrameEvent &event : m_decoder.feed(bytes)) {
+        if (m_trace)
+            traceSetUpAnswer(*m_trace, event);
         if (event.kind == FrameEvent::Kind::CloudByte) {
             finish(event.code);
             return;

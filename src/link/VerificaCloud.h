@@ -2,6 +2,7 @@
 
 #include "link/Clock.h"
 #include "link/IpFrame.h"
+#include "link/LinkTrace.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -39,6 +40,10 @@ public:
     explicit VerificaCloud(Clock &clock, QObject *parent = nullptr);
     ~VerificaCloud() override;
 
+    // Where the request and the answer are traced; none when null. The trace
+    // must outlive this object.
+    void setTrace(LinkTrace *trace) { m_trace = trace; }
+
     // `aesKey` empty: the plain framing.
     void start(Transport &transport, const MacAddress &mac, const QByteArray &aesKey = {});
     void abort();
@@ -64,6 +69,7 @@ private:
 
     ClockTimer m_timer;
     QPointer<Transport> m_transport;
+    LinkTrace *m_trace = nullptr;
     MacAddress m_mac{};
     QByteArray m_key;
     IpDecoder m_decoder;

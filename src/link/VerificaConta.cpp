@@ -58,6 +58,8 @@ void VerificaConta::onReceived(const QByteArray &bytes)
     for (const FrameEvent &event : m_decoder.feed(bytes)) {
         if (!running())
             return;
+        if (m_trace)
+            traceSetUpAnswer(*m_trace, event);
         if (event.kind == FrameEvent::Kind::ShortAnswer)
             onResult(event.code);
         else if (event.kind == FrameEvent::Kind::Answer && event.answer == AnswerState::Bad)
@@ -160,16 +162,14 @@ void VerificaConta::sendNew(const QByteArray &frame, int state)
     m_state = state;
     m_pending = frame;
     m_sends = 1;
-    if (m_transport)
-        m_transport->write(frame);
+    write(frame, QStringLiteral("TX"));
     m_timer.start(kAccountDialogueTimeoutMs, [this] { onTimeout(); });
 }
 
 void VerificaConta::resend()
 {
     ++m_sends;
-    if (m_transport)
-        m_transport->write(m_pending);
+    write(m_pending, LinkTrace::resendDirection(m_sends));
     m_timer.start(kIpAnswerTimeoutMs, [this] { onTimeout(); });
 }
 
@@ -200,10 +200,18 @@ void VerificaConta::finish(bool done)
         if (!done) {
             Result<QByteArray> hangUp = encodePanelFrame(TXComandoHANGUP(), ConnectionKind::ReceiverAccount);
             if (hangUp)
-                m_transport->write(*hangUp);
+                write(*hangUp, QStringLiteral("TX"));
         }
     }
     emit finished(done);
+}
+
+void VerificaConta::write(const QByteArray &frame, const QString &direction)
+{
+    if (m_trace)
+        traceSetUpFrame(*m_trace, direction, frame);
+    if (m_transport)
+        m_transport->write(frame);
 }
 
 void VerificaConta::setSituation(const char *text)

@@ -2,6 +2,7 @@
 
 #include "link/Clock.h"
 #include "link/IpFrame.h"
+#include "link/LinkTrace.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -56,6 +57,10 @@ public:
     explicit VerificaConta(Clock &clock, QObject *parent = nullptr);
     ~VerificaConta() override;
 
+    // Where the frames of the dialogue are traced; none when null. The trace
+    // must outlive this object.
+    void setTrace(LinkTrace *trace) { m_trace = trace; }
+
     // Runs the dialogue on an open transport; ends in finished().
     void start(Transport &transport, const AccountSetup &setup);
     // Stops waiting without touching the transport.
@@ -90,9 +95,11 @@ private:
     void fail(int endState);
     void finish(bool done);
     void setSituation(const char *text);
+    void write(const QByteArray &frame, const QString &direction);
 
     ClockTimer m_timer;
     QPointer<Transport> m_transport;
+    LinkTrace *m_trace = nullptr;
     AccountSetup m_setup;
     IpDecoder m_decoder;
     int m_state = Stop;

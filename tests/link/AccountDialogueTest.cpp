@@ -1,11 +1,14 @@
 // The receiver-account dialogue on its own, against a scripted receiver in
 // memory with a manual clock: results, resends and time-outs.
+#include "TraceFileSupport.h"
+
 #include "link/Commands.h"
 #include "link/IpFrame.h"
 #include "link/PanelFrame.h"
 #include "link/SessionTexts.h"
 #include "link/VerificaConta.h"
 #include "link/io/MemoryTransport.h"
+#include "support/TempHome.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +18,9 @@
 
 namespace qel::link {
 namespace {
+
+using test::linesInOrder;
+using test::traceFileLines;
 
 QByteArray shortAnswer(std::uint8_t command, std::uint8_t result)
 {
@@ -233,6 +239,30 @@ TEST_F(AccountDialogue, ASocketClosingEndsIt)
     EXPECT_EQ(dialogue.endState(), 0);
     EXPECT_EQ(dialogue.failureText().toStdString(), "Não recebeu resposta do Receptor IP");
     EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+// Every send, resend and answer goes to the link trace, the hang-up that
+// ends a failed dialogue as well.
+TEST_F(AccountDialogue, SendsResendsAndAnswersAreTraced)
+{
+    qel::test::TempHome home;
+    home.write("Qeltrix.INI", "[Comunicacao]\r\nLog=1\r\n");
+    LinkTrace trace;
+    trace.setClient(QStringLiteral("Sim"), 52);
+    trace.setConnectionKind(ConnectionKind::ReceiverAccount);
+    dialogue.setTrace(&trace);
+    QByteArray bad = *encodePanelFrame(QByteArray::fromHex("0191"), ConnectionKind::ReceiverAccount);
+    bad[bad.size() - 2] = static_cast<char>(bad.at(bad.size() - 2) ^ 0x5A);
+    start();
+    transport.deliver(bad);
+    clock.advance(20000);
+    clock.advance(20000);
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(linesInOrder(traceFileLines(trace.filePath()),
+                             {"TX: ACC APPLICATION_ID", "TX: 02 E0 01 ", "RX: : ACC FORWARD  IDENTIFY  NBytes: 1",
+                              "RX: : 05 E7 01 91 ", "CRC: ", "TX TENTATIVA 2: ACC APPLICATION_ID",
+                              "TX TENTATIVA 3: ACC APPLICATION_ID", "TX: ACC FORWARD  HANG_UP"}));
+    EXPECT_FALSE(linesInOrder(traceFileLines(trace.filePath()), {"CRC: 0000"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // then the session on the same socket, against the simulator's receiver and
 // cloud on 127.0.0.1.
 #include "SessionTestSupport.h"
+#include "TraceFileSupport.h"
 
 #include "link/LinkConnector.h"
 #include "link/io/TcpTransport.h"
@@ -42,14 +43,7 @@ protected:
     {
         const quint16 port = kind == ConnectionKind::Cloud ? simulator.cloud()->port() : simulator.receiver()->port();
         transport = std::make_unique<TcpTransport>(QStringLiteral("127.0.0.1"), port);
-        SessionSetup setup;
-        setup.kind = kind;
-        setup.model = kModel;
-        setup.firmware = 0x30;
-        setup.password = QStringLiteral("402615");
-        setup.clientName = QStringLiteral("Sim");
-        setup.operation = op;
-        ASSERT_TRUE(session.configure(setup).ok());
+        ASSERT_TRUE(session.configure(simulatorSetup(op, kind)).ok());
         connector.IniciaConexao(*transport, plan);
     }
     ConnectionPlan accountPlan(const QString &account = kAccount) const
@@ -252,6 +246,63 @@ TEST_F(TransportSim, TheCloudAnsweringTheSecondAttemptIsEnough)
     ASSERT_TRUE(downloaded()) << connector.failureText().toStdString();
     EXPECT_EQ(connector.cloudDialogue().attempts(), 2);
 }
+
+// The set-up dialogues' frames are written to the session's trace file, in
+// the session's format and order: the short frames under their command, the
+// answers under their marker byte, the encrypted cloud request also in plain
+// ("Prepara TX"). The panel password stays masked in the identification that
+// follows.
+struct SetUpTraceCase {
+    const char *name;
+    ConnectionKind kind;
+    bool aes;
+    QStringList lines; // in this order, each the start of a line of the file
+};
+void PrintTo(const SetUpTraceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+class SetUpTrace : public TransportSim, public ::testing::WithParamInterface<SetUpTraceCase> {};
+
+TEST_P(SetUpTrace, FollowsTheSessionsFormat)
+{
+    const SetUpTraceCase &c = GetParam();
+    home.write("Qeltrix.INI", "[Comunicacao]\r\nLog=1\r\n");
+    ASSERT_NO_FATAL_FAILURE(startSimulator([](sim::SimulatorOptions &) {}));
+    connect(c.kind, LinkOperation::Connect, c.kind == ConnectionKind::Cloud ? cloudPlan(c.aes) : accountPlan());
+    ASSERT_TRUE(waitFor([&] { return !successes.isEmpty(); })) << connector.failureText().toStdString();
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return ended >= 0; }));
+
+    const QStringList lines = traceFileLines(session.trace().filePath());
+    ASSERT_FALSE(lines.isEmpty()) << session.trace().filePath().toStdString();
+    EXPECT_TRUE(linesInOrder(lines, c.lines));
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("05 11 4A 26 15 34"))) << "the password in clear";
+    EXPECT_TRUE(text.contains(QStringLiteral("05 11 ** ** ** 34")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TransportSim, SetUpTrace,
+    ::testing::Values(
+        SetUpTraceCase{"ReceiverAccount",
+                       ConnectionKind::ReceiverAccount,
+                       false,
+                       {"TX: ACC APPLICATION_ID", "TX: 02 E0 01 ", "RX: ACC APPLICATION_ID", "RX: 02 E0 01 ",
+                        "TX: ACC ACCOUNT VERIFY", "TX: 06 E3 45 31 41 32 42 ", "RX: ACC ACCOUNT VERIFY",
+                        "TX: ACC SET LINK", "TX: 06 E4 45 31 41 32 42 ", "RX: ACC SET LINK", "TX: ACC FORWARD  REFRESH",
+                        "TX: ACC FORWARD  IDENTIFY", "RX: : ACC FORWARD"}},
+        SetUpTraceCase{"PlainCloud",
+                       ConnectionKind::Cloud,
+                       false,
+                       {"TX: ACC REMOVE LINK", "TX: 12 E5 04 00 00 00 00 00 00 00 00 00 1A 3F 00 00 01 00 45 ",
+                        "RX: Desconhecido", "RX: FE ", "TX: ACC FORWARD  REFRESH"}},
+        SetUpTraceCase{"EncryptedCloud",
+                       ConnectionKind::Cloud,
+                       true,
+                       {"Prepara TX: ACC REMOVE LINK", "Prepara TX: 12 E5 04 ", "TX: ACC REMOVE LINK", "TX: 14 A0 ",
+                        "RX: Desconhecido", "RX: FE ", "TX: ACC FORWARD  REFRESH"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct MacCase {
     const char *text;
