@@ -1,10 +1,10 @@
 #include "cli/ClientCommands.h"
 
+#include "cli/CliLogin.h"
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ReceiverRegister.h"
 #include "db/TMDados.h"
-#include "operators/OperatorSession.h"
 #include "shell/Language.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"
@@ -15,8 +15,9 @@
 namespace qel::cli {
 
 const char *const kClientsUsage =
-    "qelctl clients list\n"
-    "       qelctl clients show CODE\n"
+    "qelctl clients list --as LOGIN\n"
+    "       qelctl clients show CODE --as LOGIN\n"
+    "           (stdin: the password of --as; a supervisor or administrator, as for every action)\n"
     "       qelctl clients add --as LOGIN --description TEXT --client NAME --model CODE\n"
     "           [--street TEXT] [--number TEXT] [--district TEXT] [--postal-code TEXT] [--town TEXT]\n"
     "           [--state UF] [--contact TEXT] [--email TEXT] [--modem-phone NUMBER] [--host HOST]\n"
@@ -102,19 +103,11 @@ int showCommand(TMDados &dados, int codigo, Io &io)
     return 0;
 }
 
-// The same checks as the login window; the message is the one it shows.
+// The same checks as the login window, and the level of the client windows.
 std::optional<OperadorLogado> logIn(TMDados &dados, const QString &login, const QString &password, Io &io)
 {
-    const VerificacaoUsuario checked = VerificaUsuario(dados.database(), login, password);
-    if (!checked.operador) {
-        io.err << "qelctl clients: " << login << ": " << checked.mensagem << '\n';
-        return std::nullopt;
-    }
-    if (!PossuiAutorizacao(*checked.operador, access_bound::Clientes)) {
-        io.err << "qelctl clients: " << semAutorizacaoText() << '\n';
-        return std::nullopt;
-    }
-    return checked.operador;
+    return logInOperator(dados.database(), login, password, access_bound::Clientes, QStringLiteral("qelctl clients"),
+                         io);
 }
 
 struct AddOptions {
@@ -262,10 +255,10 @@ int runClientsWithInput(const QStringList &args, Io &io, QTextStream &in)
         return usageError(io, QStringLiteral("which action?"));
     const QString action = args.front();
     OptionParser options(args.mid(1));
-    std::optional<QString> as;
+    // Every action shows or changes the register: each needs an operator
+    // who may open the client windows.
+    const std::optional<QString> as = options.value(QStringLiteral("--as"));
     AddOptions add;
-    if (action == QLatin1String("add") || action == QLatin1String("remove"))
-        as = options.value(QStringLiteral("--as"));
     if (action == QLatin1String("add")) {
         if (const auto wrong = readAddOptions(options, add))
             return usageError(io, *wrong);
@@ -277,11 +270,13 @@ int runClientsWithInput(const QStringList &args, Io &io, QTextStream &in)
     if (action == QLatin1String("list")) {
         if (!rest.isEmpty())
             return usageError(io, rest.join(QStringLiteral(", ")));
+        if (!as)
+            return usageError(io, QStringLiteral("list needs --as"));
     } else if (action == QLatin1String("show") || action == QLatin1String("remove")) {
         if (rest.size() != 1 || !(codigo = codeOf(rest.front())))
             return usageError(io, action + QStringLiteral(" needs one client code"));
-        if (action == QLatin1String("remove") && !as)
-            return usageError(io, QStringLiteral("remove needs --as"));
+        if (!as)
+            return usageError(io, action + QStringLiteral(" needs --as"));
     } else if (action == QLatin1String("add")) {
         if (!rest.isEmpty() || !as || add.edit.descricao.isNull() || add.edit.cliente.isNull() || add.model.isEmpty())
             return usageError(io, QStringLiteral("add needs --as, --description, --client and --model"));
@@ -292,10 +287,11 @@ int runClientsWithInput(const QStringList &args, Io &io, QTextStream &in)
     TMDados dados;
     if (const Status opened = dados.ConectaBaseDados(); !opened)
         return fail(io, opened.errorMessage());
-    if (action == QLatin1String("list"))
-        return listCommand(dados, io);
-    if (action == QLatin1String("show"))
-        return showCommand(dados, *codigo, io);
+    if (action == QLatin1String("list") || action == QLatin1String("show")) {
+        if (!logIn(dados, *as, in.readLine(), io))
+            return 1;
+        return action == QLatin1String("list") ? listCommand(dados, io) : showCommand(dados, *codigo, io);
+    }
     if (action == QLatin1String("add"))
         return addCommand(dados, *as, std::move(add), io, in);
     return removeCommand(dados, *codigo, *as, io, in);

@@ -37,6 +37,8 @@ protected:
         return QString::fromLatin1(test::kAdminPassword) + "\n" + panel + "\n" + panel + "\n";
     }
 
+    static QString adminPassword() { return QString::fromLatin1(test::kAdminPassword) + "\n"; }
+
     QString out, err;
 };
 
@@ -80,13 +82,13 @@ TEST_F(ClientCommands, AddStoresEveryFieldAndShowNeverRevealsThePassword)
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL WHERE QELCLIENTE_QELCODIGO = 1"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = 16 AND HST_CODITEM = 1"), 1);
 
-    ASSERT_EQ(run({"show", "1"}), 0) << err.toStdString();
+    ASSERT_EQ(run({"show", "1", "--as", "ADMIN"}, adminPassword()), 0) << err.toStdString();
     EXPECT_TRUE(out.contains("account: B12F"));
     EXPECT_TRUE(out.contains("panel password: set"));
     EXPECT_FALSE(out.contains("123456"));
     EXPECT_FALSE(out.contains(EncryptCredential("123456")));
 
-    ASSERT_EQ(run({"list"}), 0);
+    ASSERT_EQ(run({"list", "--as", "ADMIN"}, adminPassword()), 0) << err.toStdString();
     EXPECT_TRUE(out.contains("1\tLoja\tMaria\tN"));
 }
 
@@ -150,14 +152,61 @@ TEST_F(ClientCommands, RemoveRefusesAClientOpenOnAnyDesk)
               0)
         << err.toStdString();
     ASSERT_TRUE(MarcaClienteEmUso(db(), 1, 1));
-    EXPECT_EQ(run({"remove", "1", "--as", "ADMIN"}, QString::fromLatin1(test::kAdminPassword) + "\n"), 1);
+    EXPECT_EQ(run({"remove", "1", "--as", "ADMIN"}, adminPassword()), 1);
     EXPECT_TRUE(err.contains(Translate("Informações de cliente em edição não podem ser removidas")));
     ASSERT_TRUE(LiberaClienteEmUso(db(), 1, 1));
-    EXPECT_EQ(run({"remove", "1", "--as", "ADMIN"}, QString::fromLatin1(test::kAdminPassword) + "\n"), 0)
-        << err.toStdString();
+    EXPECT_EQ(run({"remove", "1", "--as", "ADMIN"}, adminPassword()), 0) << err.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = 17"), 1);
 }
+
+// Reading the register needs the same operator as the client windows: a
+// supervisor (level 2) or an administrator.
+struct ReadLogin {
+    const char *why;
+    QStringList args;
+    const char *password;
+    int exitCode;
+    const char *message; // in err; empty: the client is listed or shown
+};
+
+void PrintTo(const ReadLogin &c, std::ostream *os)
+{
+    *os << c.why;
+}
+
+class ClientReadLogin : public ClientCommands, public ::testing::WithParamInterface<ReadLogin> {};
+
+TEST_P(ClientReadLogin, ListAndShowNeedAnOperatorOfTheClientWindows)
+{
+    const ReadLogin c = GetParam();
+    ASSERT_EQ(run({"add", "--as", "ADMIN", "--description", "Loja", "--client", "Maria", "--model", "52"}, passwords()),
+              0)
+        << err.toStdString();
+    addOperator("Bruno", "bruno", "Senha2", 2);
+    addOperator("Ana", "ana", "Senha1", 3);
+    EXPECT_EQ(run(c.args, QString::fromUtf8(c.password) + "\n"), c.exitCode) << err.toStdString();
+    const QString message = QString::fromUtf8(c.message);
+    if (message.isEmpty()) {
+        EXPECT_TRUE(out.contains("Loja")) << out.toStdString();
+    } else {
+        EXPECT_TRUE(err.contains(message)) << err.toStdString();
+        EXPECT_FALSE(out.contains("Loja")) << "the register was shown: " << out.toStdString();
+    }
+    EXPECT_FALSE(err.contains(QString::fromUtf8(c.password)) && *c.password) << "the password was echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientReadLogin,
+    ::testing::Values(
+        ReadLogin{"list by a supervisor", {"list", "--as", "bruno"}, "Senha2", 0, ""},
+        ReadLogin{"show by a supervisor", {"show", "1", "--as", "bruno"}, "Senha2", 0, ""},
+        ReadLogin{"list without --as", {"list"}, "", 2, "list needs --as"},
+        ReadLogin{"show without --as", {"show", "1"}, "", 2, "show needs --as"},
+        ReadLogin{"list by an installer", {"list", "--as", "ana"}, "Senha1", 1, "não possui autorização"},
+        ReadLogin{"show by an installer", {"show", "1", "--as", "ana"}, "Senha1", 1, "não possui autorização"},
+        ReadLogin{"wrong password", {"list", "--as", "bruno"}, "Senha1", 1, "qelctl clients: bruno: "},
+        ReadLogin{"unknown login", {"show", "1", "--as", "nobody"}, "Senha9", 1, "qelctl clients: nobody: "}));
 
 } // namespace
 } // namespace qel::cli
