@@ -13,6 +13,22 @@ ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, Link
     connect(&m_connector, &LinkConnector::situationChanged, this, &ConexaoController::situationChanged);
     connect(&m_session, &ConexaoSession::succeeded, this, [this] { emit closeRequested(true); });
     connect(&m_session, &ConexaoSession::progressChanged, this, &ConexaoController::progressChanged);
+    connect(&m_session, &ConexaoSession::modelMismatch, this, [this] { emit noticeRequested(Notice::ModelMismatch); });
+    connect(&m_session, &ConexaoSession::sessionEnded, this, [this](int endState) {
+        switch (endState) {
+        case ConexaoSession::CallBack:
+            emit noticeRequested(Notice::CallBack);
+            break;
+        case ConexaoSession::WrongPassword:
+            emit noticeRequested(Notice::WrongPassword);
+            break;
+        case ConexaoSession::NeedsNewerVersion:
+            emit noticeRequested(Notice::NeedsNewerVersion);
+            break;
+        default:
+            break;
+        }
+    });
     if (m_modem) {
         connect(m_modem, &ModemLink::ended, this, &ConexaoController::onEnded);
         connect(m_modem, &ModemLink::situationChanged, this, &ConexaoController::situationChanged);

@@ -29,6 +29,10 @@ public:
     static constexpr const char *kDesliga = "&Desliga";
     static constexpr int kAutomaticDelayMs = 10;
 
+    // The boxes the window shows over itself, while it is visible, when a
+    // session ends for a reason the operator must act on.
+    enum class Notice { CallBack, WrongPassword, NeedsNewerVersion, ModelMismatch };
+
     using TransportFactory = std::function<std::unique_ptr<Transport>(ConnectionKind)>;
 
     ConexaoController(Clock &clock, ConexaoSession &session, LinkConnector &connector, ModemLink *modem = nullptr,
@@ -56,6 +60,8 @@ public:
     bool closeEnabled() const { return m_closeEnabled; }
     // The operator gave up a transfer with "&Conectar" after a failed attempt.
     bool cancelledTransfer() const { return m_cancelledTransfer; }
+    // The attempt in progress, or the last one, is a phone call.
+    bool phoneCall() const { return m_kind == ConnectionKind::PhoneModem; }
 
 signals:
     void changed();
@@ -70,6 +76,7 @@ signals:
     // The window closes: with success after the model check or a transfer,
     // with cancel when a transfer was given up.
     void closeRequested(bool success);
+    void noticeRequested(qel::link::ConexaoController::Notice notice);
 
 private:
     void IniciaConexao(ConnectionKind kind);

@@ -623,6 +623,7 @@ void ConexaoSession::modelCheck()
     setSituation(situation::ModeloDiferente);
     m_failureText = QString::fromUtf8(situation::ModeloDiferente);
     m_state = Stop;
+    emit modelMismatch();
     send(TXComandoHANGUP(), Stop);
 }
 

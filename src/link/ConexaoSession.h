@@ -193,6 +193,9 @@ signals:
     // The status answer of models 30 and 65 reported another firmware version
     // and the model check passed: the caller stores it in the client record.
     void firmwareChanged(std::uint8_t version);
+    // The connected panel is not the client's model: the window warns that
+    // the connection will be ended (it ends right after).
+    void modelMismatch();
     // The session is over (state 0, transport closed). `endState` as endState().
     void sessionEnded(int endState);
 

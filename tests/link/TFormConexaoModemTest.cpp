@@ -14,6 +14,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +85,13 @@ protected:
         window.connectButton()->click();
         EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desliga"));
         EXPECT_FALSE(window.closeButton()->isEnabled());
+    }
+
+    // The box the window shows over itself, if any.
+    QMessageBox *notice() const
+    {
+        const QList<QMessageBox *> boxes = window.findChildren<QMessageBox *>();
+        return boxes.isEmpty() ? nullptr : boxes.last();
     }
 
     qel::test::TempHome home;
@@ -192,6 +200,11 @@ TEST_F(PhoneWindow, AnswersTheCallBack)
     ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }, 30000));
     EXPECT_EQ(ended.first(), ConexaoSession::CallBack);
     EXPECT_EQ(window.situationLabelText(), QStringLiteral("Situação: Aguardando call back"));
+    ASSERT_TRUE(waitFor([&] { return notice() != nullptr; }));
+    EXPECT_EQ(notice()->windowTitle(), QStringLiteral("Informação"));
+    EXPECT_EQ(notice()->text(), QStringLiteral("A central está configurada para realizar call back.\nEsta chamada será "
+                                               "encerrada, pois a central entrará em contato"));
+    notice()->accept();
     window.reject(); // the operator closes the window and waits
     const qsizetype before = simulator.panel()->receivedCodes().size();
     buttonTexts.clear();
@@ -213,6 +226,47 @@ TEST_F(PhoneWindow, AnswersTheCallBack)
     session.SolicitaDesconexao();
     ASSERT_TRUE(waitFor([&] { return ended.size() > 1; }));
 }
+
+// A session that ends for a reason the operator must act on leaves a box
+// over the window.
+struct NoticeCase {
+    const char *name;
+    std::function<void(sim::SimulatorOptions &)> adjust;
+    QMessageBox::Icon icon;
+    const char *caption;
+    const char *text;
+};
+void PrintTo(const NoticeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+class PhoneNotice : public PhoneWindow, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(PhoneNotice, IsShownOverTheWindow)
+{
+    const NoticeCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(LinkOperation::Connect, c.adjust));
+    ASSERT_NO_FATAL_FAILURE(dial());
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return notice() != nullptr; }));
+    EXPECT_EQ(notice()->icon(), c.icon);
+    EXPECT_EQ(notice()->windowTitle().toStdString(), c.caption);
+    EXPECT_EQ(notice()->text().toStdString(), c.text);
+    EXPECT_TRUE(closes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneWindow, PhoneNotice,
+    ::testing::Values(
+        NoticeCase{"WrongPassword", [](sim::SimulatorOptions &o) { o.panel.password = QStringLiteral("111111"); },
+                   QMessageBox::Critical, "Erro", "A senha configurada está incorreta.\nA chamada será encerrada"},
+        NoticeCase{"NeedsNewerVersion", [](sim::SimulatorOptions &o) { o.panel.identification = 86; },
+                   QMessageBox::Warning, "Informação",
+                   "É necessário versão de software de download mais recente.\n\nAcesso o site da Norvastel e "
+                   "realize download da versão mais recente"},
+        NoticeCase{"ModelMismatch", [](sim::SimulatorOptions &o) { o.panel.model = 54; }, QMessageBox::Warning,
+                   "Informação", "Central conectada é diferente da central cadastrada\nA conexão será finalizada."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qel::link

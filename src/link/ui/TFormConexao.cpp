@@ -69,11 +69,48 @@ void TFormConexao::attach(ConexaoController &controller)
         if (isVisible())
             success ? accept() : reject();
     });
+    connect(&controller, &ConexaoController::noticeRequested, this, &TFormConexao::showNotice);
     connect(&controller, &ConexaoController::modemUnavailable, this, [this] {
         QMessageBox::critical(this, Translate("Erro"),
                               Translate("Modem não está disponível. Verifique as configurações do modem"));
     });
     showControllerState();
+}
+
+void TFormConexao::showNotice(ConexaoController::Notice notice)
+{
+    if (!isVisible() || !m_controller)
+        return;
+    const QString newLine = QStringLiteral("\n");
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QString caption = Translate("Informação");
+    QString text;
+    switch (notice) {
+    case ConexaoController::Notice::CallBack:
+        text = Translate("A central está configurada para realizar call back.") + newLine +
+               Translate("Esta chamada será encerrada, pois a central entrará em contato");
+        break;
+    case ConexaoController::Notice::WrongPassword:
+        icon = QMessageBox::Critical;
+        caption = Translate("Erro");
+        text =
+            Translate("A senha configurada está incorreta.") + newLine +
+            (m_controller->phoneCall() ? Translate("A chamada será encerrada") : Translate("A conexão será encerrada"));
+        break;
+    case ConexaoController::Notice::NeedsNewerVersion:
+        text = Translate("É necessário versão de software de download mais recente.") + newLine + newLine +
+               Translate("Acesso o site da Norvastel e realize download da versão mais recente");
+        break;
+    case ConexaoController::Notice::ModelMismatch:
+        text = Translate("Central conectada é diferente da central cadastrada") + newLine +
+               Translate("A conexão será finalizada.");
+        break;
+    }
+    // Window-modal but not blocking: the link goes on ending while the
+    // operator reads it.
+    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TFormConexao::showControllerState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ConexaoController.h"
 #include "link/ConnectionChoices.h"
 
 #include <QDialog>
@@ -14,8 +15,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace qel::link {
-
-class ConexaoController;
 
 // The connection window: the five ways to reach the client's panel, the
 // situation label and the progress bar. Which ways are offered comes from
@@ -51,6 +50,7 @@ signals:
 
 private:
     void showControllerState();
+    void showNotice(ConexaoController::Notice notice);
     void clearProgress();
     void showChoices(const ConnectionChoices &c);
 
