@@ -148,6 +148,8 @@ void ConexaoController::IniciaConexao(ConnectionKind kind)
         onEnded();
         return;
     }
+    if (kind == ConnectionKind::SerialPort && m_modem)
+        m_modem->releasePortForSerial();
     m_connector.IniciaConexao(*m_transport, m_plan);
 }
 

@@ -65,6 +65,18 @@ void ModemLink::onOpened()
     m_modem.sendCommand(InitLine);
 }
 
+void ModemLink::releasePortForSerial()
+{
+    if (!m_port)
+        return;
+    m_reinitTimer.stop();
+    m_modem.setPort(nullptr);
+    m_port->close();
+    m_phase = Phase::Idle;
+    m_available = false;
+    m_lentToSerial = true;
+}
+
 void ModemLink::IniciaDiscagem(const QString &number)
 {
     m_failureText.clear();
@@ -171,6 +183,11 @@ void ModemLink::CancelaConexao(const QString &reason)
 
 void ModemLink::onSessionEnded(int endState)
 {
+    if (m_lentToSerial) {
+        m_lentToSerial = false;
+        scheduleReinitialise();
+        return;
+    }
     if (!m_sessionRunning)
         return;
     m_sessionRunning = false;

@@ -40,6 +40,11 @@ public:
     }
     bool lineUp() const { return m_phase == Phase::Connected; }
 
+    // The direct serial cable takes the port the modem shares with it: the
+    // port closes and the modem is unavailable until it is initialised again,
+    // 5 s after the cable's session.
+    void releasePortForSerial();
+
     // IniciaDiscagem: dials `number`; the session starts at CONNECT.
     void IniciaDiscagem(const QString &number);
     // A panel announced a call-back: the next incoming call is answered and
@@ -91,6 +96,7 @@ private:
     bool m_sessionRunning = false;
     bool m_hangUpFirst = false; // a call was up when the port was last closed
     bool m_warnMaximumTime = false;
+    bool m_lentToSerial = false;
     QString m_failureText;
 };
 

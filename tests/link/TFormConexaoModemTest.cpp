@@ -10,6 +10,7 @@
 #include "link/ui/TFormConexao.h"
 #include "shell/Language.h"
 #include "sim/SimModem.h"
+#include "sim/SimSerialPanel.h"
 #include "sim/Simulator.h"
 #include "support/TempHome.h"
 
@@ -225,6 +226,38 @@ TEST_F(PhoneWindow, AnswersTheCallBack)
     ASSERT_TRUE(waitFor([&] { return window.situationLabelText().endsWith(QStringLiteral("Atendendo chamada")); }));
     session.SolicitaDesconexao();
     ASSERT_TRUE(waitFor([&] { return ended.size() > 1; }));
+}
+
+// The serial cable and the modem share one port: choosing the cable closes
+// the modem's side and the modem is unavailable until it is initialised
+// again, 5 s after the cable's session.
+TEST_F(PhoneWindow, TheSerialCableTakesTheModemsPort)
+{
+    ASSERT_NO_FATAL_FAILURE(start(LinkOperation::Connect, [](sim::SimulatorOptions &o) { o.serial = true; }));
+    const QString cable = simulator.serial()->path();
+    controller.setTransportFactory([cable](ConnectionKind kind) {
+        return kind == ConnectionKind::SerialPort ? std::make_unique<SerialTransport>(cable, 9600) : nullptr;
+    });
+    ConnectionInputs in = inputs();
+    in.serialEnabled = true;
+    in.lastKind = static_cast<int>(ConnectionKind::SerialPort);
+    controller.begin(in);
+    window.show();
+    ASSERT_TRUE(window.choiceButton(ConnectionKind::SerialPort)->isChecked());
+    window.connectButton()->click();
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(modem.available());
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty(); })) << session.failureText().toStdString();
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_EQ(window.connectButton()->text(), QStringLiteral("&Desconecta"));
+
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return !session.linkUp(); }));
+    EXPECT_FALSE(modem.available());
+    statuses.clear();
+    clock.advance(ModemLink::kReinitialiseMs);
+    ASSERT_TRUE(initialised());
+    EXPECT_TRUE(port->isOpen());
 }
 
 // A session that ends for a reason the operator must act on leaves a box
