@@ -2,6 +2,7 @@
 
 #include "link/ModemLink.h"
 #include "link/SessionTexts.h"
+#include "shell/ModelCatalogue.h"
 
 namespace qel::link {
 
@@ -11,7 +12,11 @@ ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, Link
 {
     connect(&m_connector, &LinkConnector::ended, this, &ConexaoController::onEnded);
     connect(&m_connector, &LinkConnector::situationChanged, this, &ConexaoController::situationChanged);
-    connect(&m_session, &ConexaoSession::succeeded, this, [this] { emit closeRequested(true); });
+    connect(&m_session, &ConexaoSession::succeeded, this, [this](LinkOperation op) {
+        if (op == LinkOperation::Connect && m_setup.model == model::QELGalvir && !m_commandLineStart)
+            emit noticeRequested(Notice::UpdateReminder);
+        emit closeRequested(true);
+    });
     connect(&m_session, &ConexaoSession::progressChanged, this, &ConexaoController::progressChanged);
     connect(&m_session, &ConexaoSession::modelMismatch, this, [this] { emit noticeRequested(Notice::ModelMismatch); });
     connect(&m_session, &ConexaoSession::sessionEnded, this, [this](int endState) {
@@ -53,6 +58,7 @@ void ConexaoController::begin(const ConnectionInputs &inputs, int automatic)
         m_inputs.modemAvailable = m_modem->available();
     m_choices = connectionChoices(m_inputs);
     m_cancelledTransfer = false;
+    m_commandLineStart = automatic == 2;
     emit cleared();
     if (m_modem && m_modem->inCall() && !m_session.linkUp()) {
         // Shown for a call-back already being answered: the call is the

@@ -31,7 +31,11 @@ public:
 
     // The boxes the window shows over itself, while it is visible, when a
     // session ends for a reason the operator must act on.
-    enum class Notice { CallBack, WrongPassword, NeedsNewerVersion, ModelMismatch };
+    // UpdateReminder: the GPRS communicator reminds the operator to look
+    // for firmware updates at every connect that was not started from the
+    // command line.
+    enum class Notice { CallBack, WrongPassword, NeedsNewerVersion, ModelMismatch, UpdateReminder };
+    static constexpr const char *kFirmwareUpdatePage = "https://www.norvastel.com/suporte/atualizacoes";
 
     using TransportFactory = std::function<std::unique_ptr<Transport>(ConnectionKind)>;
 
@@ -104,6 +108,7 @@ private:
     bool m_groupEnabled = true;
     bool m_closeEnabled = true;
     bool m_cancelledTransfer = false;
+    bool m_commandLineStart = false; // automatic connection 2
 };
 
 } // namespace qel::link

@@ -5,6 +5,7 @@
 
 #include "link/ConexaoController.h"
 #include "link/io/TcpTransport.h"
+#include "shell/ModelCatalogue.h"
 #include "sim/SimReceiver.h"
 #include "sim/Simulator.h"
 #include "support/TempHome.h"
@@ -16,15 +17,16 @@ using namespace qel::link::test;
 
 class Controller : public ::testing::Test {
 protected:
-    void start(bool accountOnline, LinkOperation op)
+    void start(bool accountOnline, LinkOperation op, std::uint8_t model = 52)
     {
         sim::SimulatorOptions options;
-        options.panel.model = 52;
+        options.panel.model = model;
         options.receiverPort = 0;
         options.accounts = {sim::AccountOption{QStringLiteral("1A2B"), accountOnline}};
         const Status started = simulator.start(options);
         ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
-        const SessionSetup setup = simulatorSetup(op);
+        SessionSetup setup = simulatorSetup(op);
+        setup.model = model;
         ConnectionPlan plan;
         plan.account.account = QStringLiteral("1A2B");
         controller.setSetup(setup, plan);
@@ -34,6 +36,8 @@ protected:
         QObject::connect(&controller, &ConexaoController::lastKindChosen, [this](ConnectionKind k) { kinds << k; });
         QObject::connect(&controller, &ConexaoController::closeRequested, [this](bool ok) { closes << ok; });
         QObject::connect(&connector, &LinkConnector::ended, [this](int) { ++ended; });
+        QObject::connect(&controller, &ConexaoController::noticeRequested,
+                         [this](ConexaoController::Notice n) { notices << n; });
     }
     ConnectionInputs inputs() const
     {
@@ -55,6 +59,7 @@ protected:
     ConexaoController controller{clock, session, connector};
     QList<ConnectionKind> kinds;
     QList<bool> closes;
+    QList<ConexaoController::Notice> notices;
     int ended = 0;
 };
 
@@ -104,6 +109,31 @@ TEST_F(Controller, ThePhoneLineNeedsAnAvailableModem)
     EXPECT_TRUE(kinds.isEmpty());
     EXPECT_TRUE(controller.groupEnabled());
 }
+
+// The GPRS communicator reminds the operator of firmware updates at a
+// connect, except when the command line started it.
+class UpdateReminder : public Controller, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UpdateReminder, ComesWithAConnectNotStartedFromTheCommandLine)
+{
+    const int automatic = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(true, LinkOperation::Connect, model::QELGalvir));
+    ConnectionInputs in = inputs();
+    in.model = model::QELGalvir;
+    controller.begin(in, automatic);
+    if (automatic == 2)
+        clock.advance(ConexaoController::kAutomaticDelayMs);
+    else
+        controller.pressConnect(ConnectionKind::ReceiverAccount);
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty() || ended > 0; })) << connector.failureText().toStdString();
+    EXPECT_EQ(closes, QList<bool>{true});
+    EXPECT_EQ(notices.contains(ConexaoController::Notice::UpdateReminder), automatic != 2);
+    session.SolicitaDesconexao();
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, UpdateReminder, ::testing::Values(0, 2),
+                         [](const auto &info) { return info.param == 2 ? "CommandLine" : "Operator"; });
 
 } // namespace
 } // namespace qel::link

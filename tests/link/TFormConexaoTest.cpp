@@ -7,6 +7,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -175,6 +176,34 @@ TEST_F(TFormConexaoWindow, FollowsItsController)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(controller.cancelledTransfer());
+}
+
+// The firmware-update reminder comes as the window closes: it stays over the
+// window's owner and offers the maker's page as a link.
+TEST_F(TFormConexaoWindow, TheUpdateReminderStaysOverTheOwner)
+{
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session(clock, images);
+    LinkConnector connector(clock, session);
+    ConexaoController controller(clock, session, connector);
+    QWidget owner;
+    TFormConexao window(&owner);
+    window.attach(controller);
+    owner.show();
+    window.show();
+    emit controller.noticeRequested(ConexaoController::Notice::UpdateReminder);
+    window.accept();
+    const QList<QMessageBox *> boxes = owner.findChildren<QMessageBox *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first()->isVisible());
+    EXPECT_EQ(boxes.first()->windowTitle(), QStringLiteral("Informação"));
+    EXPECT_TRUE(boxes.first()->text().contains(QStringLiteral("href=\"") +
+                                               QString::fromLatin1(ConexaoController::kFirmwareUpdatePage)));
+    EXPECT_TRUE(boxes.first()->text().endsWith(QStringLiteral("Suas configurações não serão perdidas.")));
+    // Hidden, the window shows no box at all.
+    emit controller.noticeRequested(ConexaoController::Notice::WrongPassword);
+    EXPECT_TRUE(window.findChildren<QMessageBox *>().isEmpty());
 }
 
 } // namespace

@@ -105,11 +105,26 @@ void TFormConexao::showNotice(ConexaoController::Notice notice)
         text = Translate("Central conectada é diferente da central cadastrada") + newLine +
                Translate("A conexão será finalizada.");
         break;
+    case ConexaoController::Notice::UpdateReminder: {
+        const QString page = QString::fromLatin1(ConexaoController::kFirmwareUpdatePage);
+        icon = QMessageBox::Information;
+        text = Translate("Sempre verifique se existem atualizações para o seu produto! Acesse:").toHtmlEscaped() +
+               QStringLiteral("<br><a href=\"%1\">%1</a><br><br>").arg(page) +
+               Translate("Suas configurações não serão perdidas.").toHtmlEscaped();
+        break;
+    }
     }
     // Window-modal but not blocking: the link goes on ending while the
     // operator reads it.
-    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok, this);
+    // The reminder comes as the window closes: it stays over the window's
+    // owner.
+    QWidget *owner = notice == ConexaoController::Notice::UpdateReminder && parentWidget() ? parentWidget() : this;
+    auto *box = new QMessageBox(icon, caption, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (notice == ConexaoController::Notice::UpdateReminder) {
+        box->setTextFormat(Qt::RichText);
+        box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    }
     box->open();
 }
 
