@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// Marks a literal that is kept untranslated (a table of captions, an object
+// name) and passed through Translate later; the language-file check finds it
+// as it finds a direct Translate call.
+#define QEL_TEXT(text) text
+
 namespace qel {
 
 // The language lookup every visible text passes through. The argument is the

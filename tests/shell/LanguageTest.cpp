@@ -108,7 +108,7 @@ TEST(ShippedLanguageFile, HoldsEveryTextTheProgramAsksFor)
     ASSERT_TRUE(lng.hasSection("Labels_PTB"));
 
     static const QRegularExpression call(
-        R"re(Translate(?:Caption)?\(\s*(?:QStringLiteral\(|u"|QString::fromUtf8\()?\s*"((?:[^"\\]|\\.)*)")re");
+        R"re((?:Translate(?:Caption)?|QEL_TEXT)\(\s*(?:QStringLiteral\(|u"|QString::fromUtf8\()?\s*"((?:[^"\\]|\\.)*)")re");
     QStringList missing;
     for (const QString &folder : {QStringLiteral("/src"), QStringLiteral("/cli")}) {
         QDirIterator it(root + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);

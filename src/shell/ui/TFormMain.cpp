@@ -63,7 +63,7 @@ constexpr int kClosePageMs = 50;
 constexpr int kCloseWaitMs = 2000;
 
 const char *const kPageCaptions[TFormMain::PageCount] = {
-    "Edição", "Mensagens", "Dispositivos sem fio", "Online", "Eventos", "Backup programação", "Backup mensagens",
+    QEL_TEXT("Edição"), QEL_TEXT("Mensagens"), QEL_TEXT("Dispositivos sem fio"), QEL_TEXT("Online"), QEL_TEXT("Eventos"), QEL_TEXT("Backup programação"), QEL_TEXT("Backup mensagens"),
 };
 
 QString panelText(const char *name, const QString &value = {})
@@ -173,15 +173,15 @@ void TFormMain::buildWindow()
         action->setObjectName(QString::fromUtf8(caption));
         return action;
     };
-    m_actEncerrar = addTool("&Encerrar");
-    m_actSobre = addTool("&Sobre");
-    m_actHistorico = addTool("&Histórico");
-    m_actConfiguracao = addTool("Con&figuração");
-    m_actUsuarios = addTool("&Usuários");
-    m_actClientes = addTool("&Clientes");
-    m_actSupervisao = addTool("S&upervisão");
-    m_actBuscador = addTool("&Buscador");
-    m_actManual = addTool("&Manual");
+    m_actEncerrar = addTool(QEL_TEXT("&Encerrar"));
+    m_actSobre = addTool(QEL_TEXT("&Sobre"));
+    m_actHistorico = addTool(QEL_TEXT("&Histórico"));
+    m_actConfiguracao = addTool(QEL_TEXT("Con&figuração"));
+    m_actUsuarios = addTool(QEL_TEXT("&Usuários"));
+    m_actClientes = addTool(QEL_TEXT("&Clientes"));
+    m_actSupervisao = addTool(QEL_TEXT("S&upervisão"));
+    m_actBuscador = addTool(QEL_TEXT("&Buscador"));
+    m_actManual = addTool(QEL_TEXT("&Manual"));
     connect(m_actEncerrar, &QAction::triggered, this, &QWidget::close);
     connect(m_actSobre, &QAction::triggered, this, &TFormMain::openSobre);
     connect(m_actHistorico, &QAction::triggered, this, &TFormMain::openHistorico);
@@ -207,14 +207,14 @@ void TFormMain::buildWindow()
         ops->addWidget(b);
         return b;
     };
-    m_btnSelecionar = addButton("Selecionar cliente");
-    m_btnConectar = addButton("Conectar");
-    m_btnBaixar = addButton("Baixar configurações");
-    m_btnEnviar = addButton("Enviar configurações");
-    m_btnEventos = addButton("Eventos");
-    m_btnBackup = addButton("Backup");
-    m_btnSalvar = addButton("Salvar edição");
-    m_btnRecuperar = addButton("Recuperar backup");
+    m_btnSelecionar = addButton(QEL_TEXT("Selecionar cliente"));
+    m_btnConectar = addButton(QEL_TEXT("Conectar"));
+    m_btnBaixar = addButton(QEL_TEXT("Baixar configurações"));
+    m_btnEnviar = addButton(QEL_TEXT("Enviar configurações"));
+    m_btnEventos = addButton(QEL_TEXT("Eventos"));
+    m_btnBackup = addButton(QEL_TEXT("Backup"));
+    m_btnSalvar = addButton(QEL_TEXT("Salvar edição"));
+    m_btnRecuperar = addButton(QEL_TEXT("Recuperar backup"));
     m_clientName = new QLineEdit(m_operationPanel);
     m_clientName->setObjectName(QStringLiteral("clientName"));
     m_clientName->setReadOnly(true);
@@ -312,9 +312,9 @@ void TFormMain::buildWindow()
         m_status[i]->setObjectName(QStringLiteral("status%1").arg(i));
         statusBar()->addWidget(m_status[i], i == 2 ? 2 : 1);
     }
-    m_status[0]->setText(panelText("Usuário"));
-    m_status[1]->setText(panelText("Cliente"));
-    m_status[2]->setText(panelText("Situação"));
+    m_status[0]->setText(panelText(QEL_TEXT("Usuário")));
+    m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
+    m_status[2]->setText(panelText(QEL_TEXT("Situação")));
 
     // Nobody is logged in yet.
     for (QAction *a : {m_actHistorico, m_actConfiguracao, m_actUsuarios, m_actClientes, m_actSupervisao})
@@ -376,12 +376,12 @@ void TFormMain::startUp()
 
 void TFormMain::SynchroInicializa()
 {
-    m_status[2]->setText(panelText("Base de dados", Translate("Conectando...")));
+    m_status[2]->setText(panelText(QEL_TEXT("Base de dados"), Translate("Conectando...")));
     if (Status opened = m_dados->ConectaBaseDados(); !opened) {
         databaseFailed(opened.errorMessage());
         return;
     }
-    m_status[2]->setText(panelText("Situação"));
+    m_status[2]->setText(panelText(QEL_TEXT("Situação")));
     if (m_session.clearInUseRequest)
         RegistroUsoCliente(0, false);
     TimerAuxiliarLogin();
@@ -390,7 +390,7 @@ void TFormMain::SynchroInicializa()
 void TFormMain::databaseFailed(const QString &why)
 {
     message(captionErro(), Translate("Falha ao conectar base de dados") + QLatin1Char('\n') + why);
-    m_status[2]->setText(panelText("Base de dados", Translate("Falha ao conectar")));
+    m_status[2]->setText(panelText(QEL_TEXT("Base de dados"), Translate("Falha ao conectar")));
     if (!settings::bdLocal()) {
         message(captionErro(), MensagemFalhaServidor());
         TFormConfigBD serverWindow(*m_dados, this);
@@ -426,7 +426,7 @@ void TFormMain::loggedIn(const OperadorLogado &operador)
     m_session.operador = operador;
     gravaHistorico(history_action::Login);
     applyToolRights();
-    m_status[0]->setText(panelText("Usuário", operador.nome));
+    m_status[0]->setText(panelText(QEL_TEXT("Usuário"), operador.nome));
     AtualizaPainelOperacao();
     initialiseModem();
     CarregaClienteReceptorIP();
@@ -444,10 +444,10 @@ void TFormMain::initialiseModem()
 {
     m_link->CarregaConfiguracaoModem();
     if (m_link->modemConfig().modemEnabled) {
-        m_status[2]->setText(panelText("Modem", Translate("Iniciando. Aguarde...")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Iniciando. Aguarde...")));
         m_link->InicializaModem();
     } else {
-        m_status[2]->setText(panelText("Modem", Translate("Desabilitado")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Desabilitado")));
     }
 }
 
@@ -456,21 +456,21 @@ void TFormMain::AtualizaStatusModem(int code)
     const QString com = QStringLiteral(" COM") + QString::number(m_link->modemConfig().modemPort);
     switch (code) {
     case link::ModemLink::Ready:
-        m_status[2]->setText(panelText("Modem", Translate("Iniciado")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Iniciado")));
         break;
     case link::ModemLink::Initialising:
-        m_status[2]->setText(panelText("Modem", Translate("Iniciando. Aguarde...")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Iniciando. Aguarde...")));
         break;
     case link::ModemLink::PortFailure:
-        m_status[2]->setText(panelText("Modem", Translate("Falha ao iniciar") + com));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Falha ao iniciar") + com));
         message(captionErro(), Translate("Não foi possível iniciar a porta serial") + com);
         break;
     case link::ModemLink::ModemError:
-        m_status[2]->setText(panelText("Modem", Translate("Falha ao iniciar")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Falha ao iniciar")));
         message(captionErro(), Translate("Falha ao iniciar modem. Verifique comando de iniciação do modem"));
         break;
     case link::ModemLink::ModemTimeout:
-        m_status[2]->setText(panelText("Modem", Translate("Falha ao iniciar")));
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Falha ao iniciar")));
         message(captionErro(), Translate("Erro ao iniciar modem, time out ao esperar resposta do modem"));
         break;
     default:
@@ -525,7 +525,7 @@ bool TFormMain::abrirCliente(int clientCode)
     m_btnSelecionar->setText(Translate("Fechar edição"));
     m_clientName->setText(client->name);
     m_clientName->show();
-    m_status[1]->setText(panelText("Cliente", client->name));
+    m_status[1]->setText(panelText(QEL_TEXT("Cliente"), client->name));
     CarregaCliente();
     RegistroUsoCliente(clientCode, true);
     return true;
@@ -604,8 +604,8 @@ void TFormMain::FechaCliente()
     m_editWatchTimer->stop();
     m_btnSelecionar->setText(Translate("Selecionar cliente"));
     m_btnConectar->setText(Translate("Conectar"));
-    m_status[1]->setText(panelText("Cliente"));
-    m_status[2]->setText(panelText("Situação"));
+    m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
+    m_status[2]->setText(panelText(QEL_TEXT("Situação")));
 }
 
 void TFormMain::RegistroUsoCliente(int clientCode, bool open)
@@ -747,7 +747,7 @@ bool TFormMain::runConexao(link::LinkOperation op, int page, int automatic)
     m_conexaoShown = false;
     const bool accepted = m_conexao->result() == QDialog::Accepted;
     m_link->finish(accepted);
-    m_status[2]->setText(panelText("Situação", m_conexao->situationLabelText().section(QStringLiteral(": "), 1)));
+    m_status[2]->setText(panelText(QEL_TEXT("Situação"), m_conexao->situationLabelText().section(QStringLiteral(": "), 1)));
     if (m_session.connected && !m_link->linkUp())
         EncerramentoOnline(false);
     if (std::exchange(m_handOverWaiting, false))
@@ -818,7 +818,7 @@ void TFormMain::EncerramentoOnline(bool cancel)
         m_editor->CarregaCoresPaginas();
         activatePage(Edicao);
     }
-    m_status[2]->setText(panelText("Situação", Translate("Desconectado")));
+    m_status[2]->setText(panelText(QEL_TEXT("Situação"), Translate("Desconectado")));
     afterPageClosed();
 }
 
@@ -830,7 +830,7 @@ void TFormMain::connectionTick()
                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                              .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    m_status[2]->setText(panelText("Tempo de conexão", text));
+    m_status[2]->setText(panelText(QEL_TEXT("Tempo de conexão"), text));
 }
 
 void TFormMain::showTransferMenu(bool download)

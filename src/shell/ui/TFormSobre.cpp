@@ -16,7 +16,7 @@ TFormSobre::TFormSobre(QWidget *parent) : QDialog(parent)
     name->setAlignment(Qt::AlignCenter);
     auto *purpose = new QLabel(Translate("Programador das centrais de alarme QEL"), this);
     purpose->setAlignment(Qt::AlignCenter);
-    m_version = new QLabel(Translate("Versão: ") + ProgramFileVersion(), this);
+    m_version = new QLabel(Translate("Versão") + QStringLiteral(": ") + ProgramFileVersion(), this);
     m_version->setObjectName(QStringLiteral("version"));
     m_version->setAlignment(Qt::AlignCenter);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
