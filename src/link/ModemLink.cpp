@@ -3,6 +3,7 @@
 #include "link/ConexaoSession.h"
 #include "link/SessionTexts.h"
 #include "link/Transport.h"
+#include "shell/Settings.h"
 
 namespace qel::link {
 
@@ -57,6 +58,7 @@ void ModemLink::onOpened()
         return;
     m_modem.setPort(m_port);
     m_modem.setCommandLines(insertV32Force(withToneDialling(m_lines)));
+    m_modem.setCommandTimeoutMs(settings::modemCommandTimeOut());
     // The port closed with the call up: make sure the modem is back in
     // command mode and on hook before it is given its init string.
     if (m_hangUpFirst)

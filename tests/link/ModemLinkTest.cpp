@@ -4,6 +4,7 @@
 #include "ModemSimSupport.h"
 
 #include "link/SessionTexts.h"
+#include "link/io/MemoryTransport.h"
 #include "link/io/SerialTransport.h"
 #include "sim/SimModem.h"
 #include "sim/Simulator.h"
@@ -58,6 +59,30 @@ INSTANTIATE_TEST_SUITE_P(ModemCommandSet, V32Force,
                                            V32Case{"AlreadyThere", "+MS=V32^M", "ATE0+MS=V32",
                                                    "INITCMD=ATE0+MS=V32^M"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A modem that never answers its init string: the command time-out of the
+// settings file (CommandTimeOut) reports status 4.
+TEST(ModemInitialisation, ASilentModemTimesOutAfterCommandTimeOut)
+{
+    qel::test::TempHome home;
+    home.write("Qeltrix.INI", "[MODEM]\r\nCommandTimeOut=1500\r\n");
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session(clock, images);
+    ModemLink link(clock, session);
+    MemoryTransport port;
+    QList<int> statuses;
+    QObject::connect(&link, &ModemLink::statusChanged, [&](int s) { statuses << s; });
+    link.setPort(port, modemCommandLines(defaults(), QStringLiteral("ATE1")));
+    ASSERT_TRUE(link.InicializaModem());
+    ASSERT_EQ(port.written().size(), 1);
+    EXPECT_EQ(port.written().first(), QByteArray("ATE1\r"));
+    clock.advance(1499);
+    EXPECT_EQ(statuses, QList<int>{ModemLink::Initialising});
+    clock.advance(1);
+    EXPECT_EQ(statuses, (QList<int>{ModemLink::Initialising, ModemLink::ModemTimeout}));
+    EXPECT_FALSE(link.available());
+}
 
 class ModemSim : public ::testing::Test {
 protected:
