@@ -1,11 +1,11 @@
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 
-#include "history/ui/FindDialog.h"
 #include "shell/Language.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -61,25 +61,77 @@ bool findInGrid(CellFinder &finder, QTableWidget *grid, const QString &text, con
     return true;
 }
 
-QPushButton *newFindButton(QDialog *dialog, QTableWidget *grid, CellFinder &finder,
-                           const std::function<void(const QString &message)> &notFound)
+QPushButton *newFindButton(QDialog *dialog, FindDialog::FindNext findNext)
 {
     auto *button = new QPushButton(TranslateCaption("&Buscar"), dialog);
     auto findDialog = std::make_shared<QPointer<FindDialog>>();
-    QObject::connect(button, &QPushButton::clicked, dialog, [=, &finder] {
+    QObject::connect(button, &QPushButton::clicked, dialog, [=] {
         if (!*findDialog) {
-            *findDialog = new FindDialog(
-                [=, &finder](const QString &text, const FindOptions &options) {
-                    if (!findInGrid(finder, grid, text, options))
-                        notFound(Translate("Nenhuma ocorrência encontrada"));
-                },
-                dialog);
+            *findDialog = new FindDialog(findNext, dialog);
             (*findDialog)->setAttribute(Qt::WA_DeleteOnClose);
         }
         (*findDialog)->show();
         (*findDialog)->raise();
     });
     return button;
+}
+
+QPushButton *newFindButton(QDialog *dialog, QTableWidget *grid, CellFinder &finder,
+                           const std::function<void(const QString &message)> &notFound)
+{
+    return newFindButton(dialog, [=, &finder](const QString &text, const FindOptions &options) {
+        if (!findInGrid(finder, grid, text, options))
+            notFound(Translate("Nenhuma ocorrência encontrada"));
+    });
+}
+
+namespace {
+
+class ListKeys : public QObject {
+public:
+    ListKeys(QTableWidget *grid, QPushButton *add, QPushButton *edit, QPushButton *remove)
+        : QObject(grid), m_add(add), m_edit(edit), m_remove(remove)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        QPointer<QPushButton> button;
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Insert:
+            button = m_add;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            button = m_edit;
+            break;
+        case Qt::Key_Delete:
+            button = m_remove;
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+        // The key is the grid's either way: Enter must not reach the dialog's
+        // default button.
+        if (button && button->isEnabled())
+            button->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> m_add;
+    QPointer<QPushButton> m_edit;
+    QPointer<QPushButton> m_remove;
+};
+
+} // namespace
+
+void connectListKeys(QTableWidget *grid, QPushButton *add, QPushButton *edit, QPushButton *remove)
+{
+    grid->installEventFilter(new ListKeys(grid, add, edit, remove));
 }
 
 } // namespace qel

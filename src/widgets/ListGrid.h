@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "history/CellFinder.h"
+#include "history/ui/FindDialog.h"
 
 #include <functional>
 
@@ -28,9 +29,16 @@ void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const Q
 // there is none.
 bool findInGrid(CellFinder &finder, QTableWidget *grid, const QString &text, const FindOptions &options);
 
-// "&Buscar": opens (once) the find dialog that searches `grid`; a search
-// without a match shows "Nenhuma ocorrência encontrada" through `prompter`.
+// "&Buscar": opens (once) the find dialog, whose "Localizar próxima" calls
+// `findNext`.
+QPushButton *newFindButton(QDialog *dialog, FindDialog::FindNext findNext);
+// The same over `grid`; a search without a match hands "Nenhuma ocorrência
+// encontrada" to `notFound`.
 QPushButton *newFindButton(QDialog *dialog, QTableWidget *grid, CellFinder &finder,
                            const std::function<void(const QString &message)> &notFound);
+
+// The keys of a list grid: Insert clicks `add`, Enter `edit` and Delete
+// `remove`, each only while enabled (a null button: the key does nothing).
+void connectListKeys(QTableWidget *grid, QPushButton *add, QPushButton *edit, QPushButton *remove);
 
 } // namespace qel

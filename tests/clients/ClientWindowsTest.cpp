@@ -5,7 +5,7 @@
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ui/ClientDialogs.h"
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
 #include "clients/ui/TFormEdCliente.h"

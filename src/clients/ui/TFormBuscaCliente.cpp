@@ -1,7 +1,7 @@
 #include "clients/ui/TFormBuscaCliente.h"
 
 #include "clients/ClientsInUse.h"
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 #include "shell/Language.h"
 #include "shell/NameTables.h"
 

@@ -1,7 +1,7 @@
 #include "clients/ui/TFormClientes.h"
 
 #include "clients/ClientRegister.h"
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 #include "clients/ui/TFormEdCliente.h"
 #include "operators/OperatorRegister.h"
 #include "shell/Language.h"

@@ -5,7 +5,6 @@
 #include "history/ui/Prompter.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QSqlDatabase>
 
 #include <functional>
@@ -15,7 +14,6 @@ class QTableWidget;
 
 namespace qel {
 
-class FindDialog;
 class TFormEdUsuario;
 
 // The operator list: "Cod", "Usuário", "Login", "Perfil"; "&Novo", "&Editar",
@@ -45,9 +43,6 @@ public:
     QPushButton *editButton() const { return m_edit; }
     QPushButton *deleteButton() const { return m_delete; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QSqlDatabase m_db;
     HistoryAuthor m_author;
@@ -58,7 +53,6 @@ private:
     QTableWidget *m_grid;
     QPushButton *m_edit;
     QPushButton *m_delete;
-    QPointer<FindDialog> m_findDialog;
 };
 
 } // namespace qel

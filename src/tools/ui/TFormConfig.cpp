@@ -1,7 +1,7 @@
 #include "tools/ui/TFormConfig.h"
 
 #include "clients/ReceiverRegister.h"
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 #include "operators/OperatorRegister.h"
 #include "operators/ui/TFormAcesso.h"
 #include "shell/Language.h"

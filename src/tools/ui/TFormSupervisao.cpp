@@ -1,7 +1,7 @@
 #include "tools/ui/TFormSupervisao.h"
 
 #include "clients/ClientsInUse.h"
-#include "clients/ui/ListGrid.h"
+#include "widgets/ListGrid.h"
 #include "shell/Language.h"
 #include "tools/Supervision.h"
 
