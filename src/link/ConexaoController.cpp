@@ -35,7 +35,12 @@ ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, Link
         }
     });
     if (m_modem) {
-        connect(m_modem, &ModemLink::ended, this, &ConexaoController::onEnded);
+        // The modem also ends when its port is closed for new settings; that
+        // ends nothing of a connection made another way.
+        connect(m_modem, &ModemLink::ended, this, [this] {
+            if (m_kind == ConnectionKind::PhoneModem)
+                onEnded();
+        });
         connect(m_modem, &ModemLink::situationChanged, this, &ConexaoController::situationChanged);
         connect(m_modem, &ModemLink::statusChanged, this, &ConexaoController::onModemStatus);
         connect(m_modem, &ModemLink::answering, this, &ConexaoController::onCallAnswering);

@@ -4,6 +4,8 @@
 #include "SessionTestSupport.h"
 
 #include "link/ConexaoController.h"
+#include "link/ModemLink.h"
+#include "link/io/MemoryTransport.h"
 #include "link/io/TcpTransport.h"
 #include "shell/ModelCatalogue.h"
 #include "sim/SimReceiver.h"
@@ -108,6 +110,35 @@ TEST_F(Controller, ThePhoneLineNeedsAnAvailableModem)
     EXPECT_EQ(unavailable, 1);
     EXPECT_TRUE(kinds.isEmpty());
     EXPECT_TRUE(controller.groupEnabled());
+}
+
+// Closing the modem for new settings while the panel is reached another way
+// leaves that connection as it is.
+TEST(ControllerWithModem, TheModemEndingDoesNotEndAnEthernetConnection)
+{
+    qel::test::TempHome home;
+    ManualClock clock;
+    MemoryImages images;
+    ConexaoSession session(clock, images);
+    LinkConnector connector(clock, session);
+    ModemLink modem(clock, session);
+    MemoryTransport modemPort;
+    modem.setPort(modemPort, {});
+    ConexaoController controller(clock, session, connector, &modem);
+    controller.setSetup(simulatorSetup(LinkOperation::Connect), ConnectionPlan{});
+    controller.setTransportFactory([](ConnectionKind) { return std::make_unique<MemoryTransport>(); });
+    ConnectionInputs in;
+    in.model = 52;
+    in.panelAddress = QStringLiteral("127.0.0.1");
+    controller.begin(in);
+    controller.pressConnect(ConnectionKind::Ethernet);
+    ASSERT_TRUE(session.linkUp());
+    modem.CancelaConexao();
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Desconecta"));
+    EXPECT_FALSE(controller.closeEnabled());
+    EXPECT_TRUE(session.linkUp());
+    session.CancelaConexao();
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Conectar"));
 }
 
 // The GPRS communicator reminds the operator of firmware updates at a
