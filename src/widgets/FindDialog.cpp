@@ -1,4 +1,4 @@
-#include "history/ui/FindDialog.h"
+#include "widgets/FindDialog.h"
 
 #include "shell/Language.h"
 

@@ -27,7 +27,7 @@ QTableWidget *newListGrid(const QStringList &headers, QWidget *parent)
     return grid;
 }
 
-void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const QList<QPushButton *> &buttons,
+void layOutListWindow(QDialog *dialog, QWidget *top, QAbstractItemView *list, const QList<QPushButton *> &buttons,
                       QPushButton *close)
 {
     auto *row = new QHBoxLayout;
@@ -44,7 +44,7 @@ void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const Q
     auto *layout = new QVBoxLayout(dialog);
     if (top)
         layout->addWidget(top);
-    layout->addWidget(grid, 1);
+    layout->addWidget(list, 1);
     layout->addLayout(row);
 }
 

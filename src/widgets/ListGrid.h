@@ -4,13 +4,14 @@
 #include <QStringList>
 
 #include "history/CellFinder.h"
-#include "history/ui/FindDialog.h"
+#include "widgets/FindDialog.h"
 
 #include <functional>
 
 class QDialog;
 class QString;
 class QPushButton;
+class QAbstractItemView;
 class QTableWidget;
 class QWidget;
 
@@ -20,9 +21,9 @@ namespace qel {
 // column stretched. `headers` are already translated.
 QTableWidget *newListGrid(const QStringList &headers, QWidget *parent);
 
-// A list window's layout: `top` (may be null) over the grid, over the
+// A list window's layout: `top` (may be null) over the list, over the
 // `buttons` and, at the right, `close` (may be null), which rejects.
-void layOutListWindow(QDialog *dialog, QWidget *top, QTableWidget *grid, const QList<QPushButton *> &buttons,
+void layOutListWindow(QDialog *dialog, QWidget *top, QAbstractItemView *list, const QList<QPushButton *> &buttons,
                       QPushButton *close);
 
 // The find dialog's next match in the grid's cells, made current; false when

@@ -1,9 +1,9 @@
 #include "history/ui/TFormHistorico.h"
 
 #include "history/TableExport.h"
-#include "history/ui/FindDialog.h"
 #include "shell/Language.h"
 #include "shell/ProgramDirectory.h"
+#include "widgets/ListGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace qel {
 namespace {
@@ -83,38 +82,22 @@ TFormHistorico::TFormHistorico(QSqlDatabase db, QWidget *parent)
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormHistorico::showColumnFilterMenu);
 
     auto *close = new QPushButton(TranslateCaption("&Fechar"), this);
-    m_find = new QPushButton(TranslateCaption("&Buscar"), this);
+    m_find = newFindButton(this, [this](const QString &text, const FindOptions &options) { findNext(text, options); });
     m_export = new QPushButton(TranslateCaption("&Exportar"), this);
     auto *exportMenu = new QMenu(m_export);
     exportMenu->addAction(TranslateCaption("Exportar para formato CVS"), this, &TFormHistorico::exportCsv);
     exportMenu->addAction(TranslateCaption("Exportar para formato HTML"), this, &TFormHistorico::exportHtml);
     m_export->setMenu(exportMenu);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(filters, 3);
-    top->addWidget(period, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_find);
-    buttons->addWidget(m_export);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(buttons);
+    auto *top = new QWidget(this);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(filters, 3);
+    topLayout->addWidget(period, 1);
+    layOutListWindow(this, top, m_table, {m_find, m_export}, close);
 
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, &TFormHistorico::CarregaItens);
     connect(m_select, &QPushButton::clicked, this, &TFormHistorico::chooseClient);
-    connect(m_find, &QPushButton::clicked, this, [this] {
-        if (!m_findDialog) {
-            m_findDialog = new FindDialog(
-                [this](const QString &text, const FindOptions &options) { findNext(text, options); }, this);
-            m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        m_findDialog->show();
-        m_findDialog->raise();
-    });
     setClientChooser({});
     updateButtons();
 }

@@ -5,7 +5,6 @@
 #include "history/ui/Prompter.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -17,8 +16,6 @@ class QPushButton;
 class QTableView;
 
 namespace qel {
-
-class FindDialog;
 
 // The history window: filters, the list, the column filters, search and
 // export. A thin view over HistoryBrowser.
@@ -85,7 +82,6 @@ private:
     QTableView *m_table;
     QPushButton *m_export;
     QPushButton *m_find;
-    QPointer<FindDialog> m_findDialog;
 };
 
 } // namespace qel
