@@ -30,6 +30,12 @@ class ProgramacaoPage;
 //   after a download: aposRecepcao(page) (shows and stores the configuration);
 //   before an upload: preparaEnvio() (pages -> record -> image);
 //   edit-watch timer: temAlteracoes() enables "Salvar edição".
+//   the panel reports another firmware: core().firmware = the new version,
+//                   then setRebuildFlag(true); the frame rebuilds its
+//                   versioned pages at the operator's next tab switch (QEL
+//                   Mezvin, Drumel, Fosken), or the owner calls
+//                   ReiniciaPaginasVersionadas() itself. Until then every
+//                   page keeps working with the firmware it was built for.
 // The backup browser owns a second one with readOnly and compare set, whose
 // reference is the client's current record.
 class TFrameProgramacao : public QWidget {
