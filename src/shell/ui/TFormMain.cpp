@@ -111,7 +111,12 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     connect(&m_link->session(), &link::ConexaoSession::situationChanged, m_conexao,
             &link::TFormConexao::setSituation);
     connect(m_link.get(), &link::LinkService::modemStatus, this, &TFormMain::AtualizaStatusModem);
-    connect(m_link.get(), &link::LinkService::sessionEnded, this, [this] {
+    connect(m_link.get(), &link::LinkService::sessionEnded, this, [this](int endState) {
+        // The modem link warns on its own before it re-initialises.
+        if (endState == link::ConexaoSession::MaximumTime &&
+            m_link->outcome().kind != link::ConnectionKind::PhoneModem)
+            message(captionInformacao(),
+                    Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
         // A transfer that fails while the window is shown is handled when it closes.
         if (m_session.connected && !m_conexaoShown)
             EncerramentoOnline(false);
@@ -126,7 +131,15 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
                 Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
     });
     connect(m_link.get(), &link::LinkService::firmwareChanged, this,
-            [this](std::uint8_t version) { m_session.firmware = version; });
+            [this](std::uint8_t version) {
+                m_session.firmware = version;
+                // The editor rebuilds its firmware-dependent pages when the
+                // operator next changes page.
+                if (session::rightsFor(m_session.operador.perfil).editor && m_session.clientOpen()) {
+                    m_editor->core().firmware = version;
+                    editor::setRebuildFlag(true);
+                }
+            });
 
     m_auxTimer = new QTimer(this);
     m_auxTimer->setSingleShot(true);
@@ -202,7 +215,7 @@ void TFormMain::buildWindow()
     auto *ops = new QHBoxLayout(m_operationPanel);
     ops->setContentsMargins(0, 0, 0, 0);
     auto addButton = [&](const char *caption) {
-        auto *b = new QPushButton(Translate(caption), m_operationPanel);
+        auto *b = new QPushButton(TranslateCaption(caption), m_operationPanel);
         b->setObjectName(QString::fromUtf8(caption));
         ops->addWidget(b);
         return b;
@@ -522,7 +535,7 @@ bool TFormMain::abrirCliente(int clientCode)
     m_session.clientCode = clientCode;
     m_session.lastSelectedClient = clientCode;
     m_session.clientName = client->name;
-    m_btnSelecionar->setText(Translate("Fechar edição"));
+    m_btnSelecionar->setText(TranslateCaption("Fechar edição"));
     m_clientName->setText(client->name);
     m_clientName->show();
     m_status[1]->setText(panelText(QEL_TEXT("Cliente"), client->name));
@@ -602,8 +615,8 @@ void TFormMain::FechaCliente()
         b->setEnabled(false);
     m_btnRecuperar->hide();
     m_editWatchTimer->stop();
-    m_btnSelecionar->setText(Translate("Selecionar cliente"));
-    m_btnConectar->setText(Translate("Conectar"));
+    m_btnSelecionar->setText(TranslateCaption("Selecionar cliente"));
+    m_btnConectar->setText(TranslateCaption("Conectar"));
     m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
     m_status[2]->setText(panelText(QEL_TEXT("Situação")));
 }
@@ -747,7 +760,11 @@ bool TFormMain::runConexao(link::LinkOperation op, int page, int automatic)
     m_conexaoShown = false;
     const bool accepted = m_conexao->result() == QDialog::Accepted;
     m_link->finish(accepted);
-    m_status[2]->setText(panelText(QEL_TEXT("Situação"), m_conexao->situationLabelText().section(QStringLiteral(": "), 1)));
+    if (m_session.connected && m_link->linkUp())
+        connectionTick();
+    else
+        m_status[2]->setText(
+            panelText(QEL_TEXT("Situação"), m_conexao->situationLabelText().section(QStringLiteral(": "), 1)));
     if (m_session.connected && !m_link->linkUp())
         EncerramentoOnline(false);
     if (std::exchange(m_handOverWaiting, false))
@@ -776,7 +793,7 @@ void TFormMain::BtnConectarClick()
     const bool galvir = isModel(m_session.model, model::QELGalvir);
     m_session.connected = true;
     gravaHistorico(history_action::ConexaoCliente);
-    m_btnConectar->setText(Translate("Desconectar"));
+    m_btnConectar->setText(TranslateCaption("Desconectar"));
     showPage(Online, true);
     m_online->carregaCliente({m_session.clientCode, m_session.model, m_session.operador.perfil});
     m_online->IniciaFrameOnline();
@@ -808,7 +825,7 @@ void TFormMain::EncerramentoOnline(bool cancel)
     m_session.connected = false;
     gravaHistorico(history_action::DesconexaoCliente);
     m_connectionTimer->stop();
-    m_btnConectar->setText(Translate("Conectar"));
+    m_btnConectar->setText(TranslateCaption("Conectar"));
     showPage(Online, false);
     m_btnBaixar->setEnabled(false);
     m_btnEnviar->setEnabled(false);

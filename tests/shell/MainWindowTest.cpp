@@ -1,0 +1,347 @@
+// The main window's work session, offscreen, against a real embedded database
+// and the simulated panel on 127.0.0.1: the login, opening and closing a
+// client, connecting, transfers through the connection window, the command
+// line of a monitoring receiver and the operator levels.
+
+#include "history/QelTestDatabase.h"
+#include "link/service/LinkService.h"
+#include "shell/CredentialCipher.h"
+#include "link/ui/TFormConexao.h"
+#include "shell/NameTables.h"
+#include "shell/ui/TFormMain.h"
+#include "sim/SimReceiver.h"
+#include "sim/SimTcpPanel.h"
+#include "sim/Simulator.h"
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+constexpr int kWaitMs = 30000;
+constexpr std::uint8_t kModel = 52;
+const QString kProgram = QStringLiteral("/opt/qeltrix/qeltrix;");
+
+class MainWindow : public test::QelDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        test::QelDatabaseTest::SetUp();
+        sim::SimulatorOptions options;
+        options.panel.model = kModel;
+        options.panel.password = QStringLiteral("402615");
+        options.tcpPort = 0;
+        options.receiverPort = 0;
+        options.accounts = {sim::AccountOption{QStringLiteral("12AB"), true}};
+        const Status started = simulator.start(options);
+        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        test::QelDatabaseTest::TearDown();
+    }
+
+    // A window whose boxes are recorded and whose questions are answered Yes.
+    void makeWindow(const QString &commandLine, std::optional<OperadorLogado> login = std::nullopt)
+    {
+        window = std::make_unique<TFormMain>();
+        Prompter prompter;
+        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
+            messages << caption + ": " + text;
+        };
+        prompter.ask = [this](QWidget *, const QString &, const QString &text) {
+            questions << text;
+            return true;
+        };
+        window->setPrompter(prompter);
+        window->setLoginPrompt([login](QWidget *) { return login; });
+        window->setQuitHandler([this] { quitCalled = true; });
+        window->receiveCommandLine(kProgram + commandLine);
+        window->show();
+        window->startUp();
+    }
+
+    bool loggedIn()
+    {
+        return QTest::qWaitFor([&] { return window->workSession().operador.loggedIn() || window->ending(); },
+                               kWaitMs) &&
+               window->workSession().operador.loggedIn();
+    }
+
+    bool connected()
+    {
+        return QTest::qWaitFor([&] { return window->workSession().connected; }, kWaitMs);
+    }
+
+    // A client reached by Ethernet, last connected that way.
+    int addEthernetClient(const QString &name)
+    {
+        const int code = addClient(name, name);
+        EXPECT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_CONNENDERIP = '127.0.0.1', QEL_CONNPORT = ?, "
+                                    "QEL_MODELO = ?, QEL_VFIRMWARE = 48, QEL_LASTCONN = 2, QEL_CONNSENHA = ?, "
+                                    "QEL_AUTOBAIXAR = 0 WHERE QEL_CODIGO = ?")
+                        .bind(simulator.tcp()->port())
+                        .bind(kModel)
+                        .bind(EncryptCredential("402615"))
+                        .bind(code)
+                        .exec());
+        return code;
+    }
+
+    // Presses "&Conectar" in the connection window once it is shown. A
+    // timer, so that it also fires inside the window's own event loop.
+    void pressConnectWhenShown()
+    {
+        auto *poll = new QTimer(&clicker);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+            link::TFormConexao *conexao = window ? window->conexaoWindow() : nullptr;
+            if (!conexao || !conexao->isVisible() || !conexao->connectButton()->isEnabled() || !conexao->chosenKind())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            conexao->connectButton()->click();
+        });
+        poll->start();
+    }
+
+    int history(int action)
+    {
+        return count(QString("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = %1").arg(action));
+    }
+
+    sim::Simulator simulator;
+    QObject clicker;
+    std::unique_ptr<TFormMain> window;
+    QStringList messages;
+    QStringList questions;
+    bool quitCalled = false;
+};
+
+TEST_F(MainWindow, CommandLineLoginRightAndWrong)
+{
+    makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=%1;").arg(test::kAdminPassword));
+    ASSERT_TRUE(loggedIn()) << messages.join('\n').toStdString();
+    EXPECT_EQ(window->statusText(0), "Usuário: Administrador");
+    EXPECT_EQ(history(history_action::Login), 1);
+    EXPECT_TRUE(window->toolAction("&Usuários")->isEnabled());
+    EXPECT_TRUE(window->toolAction("&Clientes")->isEnabled());
+    window->close();
+    EXPECT_EQ(history(history_action::Logout), 1);
+    window.reset();
+
+    makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=errada;"));
+    EXPECT_FALSE(loggedIn());
+    EXPECT_TRUE(quitCalled);
+    EXPECT_EQ(messages.value(0), "Aviso: Parâmetros de acesso incorretos. O programa será encerrado.");
+}
+
+TEST_F(MainWindow, CancelledLoginEndsTheProgram)
+{
+    makeWindow(QString());
+    EXPECT_FALSE(loggedIn());
+    EXPECT_TRUE(quitCalled);
+    EXPECT_EQ(messages.value(0), "Aviso: Usuário não informado. O programa será encerrado.");
+}
+
+TEST_F(MainWindow, OpenAndCloseAClient)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    EXPECT_TRUE(window->operationPanel()->isVisibleTo(window.get()));
+
+    window->setClientChooser([code](QWidget *) { return std::optional<int>(code); });
+    window->selectButton()->click();
+    EXPECT_EQ(window->workSession().clientCode, code);
+    EXPECT_EQ(window->selectButton()->text(), "Fechar edição");
+    EXPECT_EQ(window->statusText(1), "Cliente: Loja");
+    EXPECT_TRUE(window->pageVisible(TFormMain::Edicao));
+    EXPECT_TRUE(window->connectButton()->isEnabled());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOCLI WHERE USU_CODIGO = 1"), 1);
+
+    window->selectButton()->click(); // "Fechar edição"
+    EXPECT_EQ(window->workSession().clientCode, 0);
+    EXPECT_EQ(window->selectButton()->text(), "Selecionar cliente");
+    EXPECT_FALSE(window->connectButton()->isEnabled());
+    EXPECT_FALSE(window->pages()->isVisibleTo(window.get()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOCLI"), 0);
+}
+
+TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(window->abrirCliente(code));
+    const int configsBefore = count("SELECT COUNT(*) FROM CONFIGQEL");
+
+    pressConnectWhenShown();
+    window->connectButton()->click();
+    ASSERT_TRUE(connected()) << window->conexaoWindow()->situationLabelText().toStdString();
+    EXPECT_EQ(history(history_action::ConexaoCliente), 1);
+    EXPECT_EQ(window->connectButton()->text(), "Desconectar");
+    EXPECT_TRUE(window->pageVisible(TFormMain::Online));
+    EXPECT_TRUE(window->downloadButton()->isEnabled());
+    EXPECT_FALSE(window->toolAction("&Clientes")->isEnabled());
+    EXPECT_TRUE(window->statusText(2).startsWith("Tempo de conexão: 00:00:"));
+    // QEL Mezvin reads its remote-control page at once.
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 1);
+
+    window->BaixarConfiguracoes(0);
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 2);
+    EXPECT_TRUE(window->workSession().connected);
+
+    window->EnviaConfiguracoes(0);
+    EXPECT_EQ(questions.value(0), "Confirma envio de todas as configurações ?");
+    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 1);
+    EXPECT_TRUE(window->workSession().connected);
+
+    window->connectButton()->click(); // "Desconectar"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().connected; }, kWaitMs));
+    EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+    EXPECT_EQ(window->connectButton()->text(), "Conectar");
+    EXPECT_FALSE(window->pageVisible(TFormMain::Online));
+    EXPECT_FALSE(window->downloadButton()->isEnabled());
+    EXPECT_TRUE(window->toolAction("&Clientes")->isEnabled());
+    EXPECT_EQ(window->statusText(2), "Situação: Desconectado");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
+{
+    const QString line = QStringLiteral("USUARIO=ADMIN;SENHA=%1;CONTA=12AB;RIP_IP=127.0.0.1;RIP_PT=%2;SENHACNT=402615;"
+                                         "MODELO=34;")
+                             .arg(test::kAdminPassword)
+                             .arg(simulator.receiver()->port());
+    makeWindow(line);
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(connected()) << messages.join('\n').toStdString();
+    const QString description = QStringLiteral("Conta 12AB na porta %1").arg(simulator.receiver()->port());
+    EXPECT_EQ(window->workSession().clientName, description);
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM QELCLIENTE WHERE QEL_DESCRICAO = '%1'").arg(description)), 1);
+    EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RECEPTORIP WHERE RIP_DESCRICAO = '127.0.0.1:%1'")
+                        .arg(simulator.receiver()->port())),
+              1);
+    EXPECT_EQ(history(history_action::InsercaoCliente), 1);
+    EXPECT_EQ(history(history_action::ConexaoCliente), 1);
+    EXPECT_EQ(window->linkService().outcome().kind, link::ConnectionKind::ReceiverAccount);
+
+    // A second start hands the same line over: the client is closed, found
+    // again and reconnected; nothing is created.
+    window->receiveCommandLine(kProgram + line.section(';', 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history(history_action::ConexaoCliente) == 2; }, kWaitMs));
+    EXPECT_TRUE(connected());
+    EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+    EXPECT_EQ(history(history_action::InsercaoCliente), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 1);
+
+    // The account FFFF does nothing but close what was open.
+    window->receiveCommandLine(kProgram + "CONTA=FFFF;");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
+    QTest::qWait(50);
+    EXPECT_FALSE(window->workSession().clientOpen());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 1);
+}
+
+TEST_F(MainWindow, WithoutSenhacntTheStoredPanelPasswordIsUsed)
+{
+    const int code = addClient("Conta 12AB", "Conta 12AB");
+    ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_CONNCONTA = ?, QEL_CONNSENHA = ?, QEL_MODELO = ?, "
+                                "QEL_VFIRMWARE = 48, QEL_CONNENDERIP = '127.0.0.1', QEL_CONNPORT = ? "
+                                "WHERE QEL_CODIGO = ?")
+                    .bind(0x12AB)
+                    .bind(EncryptCredential("402615"))
+                    .bind(kModel)
+                    .bind(simulator.tcp()->port())
+                    .bind(code)
+                    .exec());
+    home.write("Qeltrix.INI", "[BD]\r\nLocal=1\r\n[Modelos]\r\nCONTAEPORTA=0\r\n");
+    // Automatic connection 1: Ethernet preselected, the operator connects.
+    pressConnectWhenShown();
+    makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=%1;CONTA=12AB;RIP_PT=%2;")
+                   .arg(test::kAdminPassword)
+                   .arg(simulator.receiver()->port()));
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(connected()) << window->conexaoWindow()->situationLabelText().toStdString();
+    EXPECT_EQ(window->workSession().clientCode, code);
+    EXPECT_EQ(window->linkService().outcome().kind, link::ConnectionKind::Ethernet);
+}
+
+TEST_F(MainWindow, LevelThreeWatchesButDoesNotEdit)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Monitor", 7, 3});
+    ASSERT_TRUE(loggedIn());
+    EXPECT_FALSE(window->toolAction("&Clientes")->isEnabled());
+    EXPECT_FALSE(window->toolAction("Con&figuração")->isEnabled());
+    EXPECT_FALSE(window->toolAction("&Usuários")->isEnabled());
+    ASSERT_TRUE(window->abrirCliente(code));
+    EXPECT_FALSE(window->pageVisible(TFormMain::Edicao));
+    EXPECT_FALSE(window->backupButton()->isEnabled());
+
+    pressConnectWhenShown();
+    window->connectButton()->click();
+    ASSERT_TRUE(connected());
+    EXPECT_FALSE(window->downloadButton()->isEnabled());
+    EXPECT_FALSE(window->uploadButton()->isEnabled());
+    EXPECT_FALSE(window->pageVisible(TFormMain::Edicao));
+    // No transfer ran: level 3 has no configuration to store.
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 0);
+    const int configs = count("SELECT COUNT(*) FROM CONFIGQEL");
+    window->EnviaConfiguracoes(0);
+    window->BaixarConfiguracoes(0);
+    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configs);
+}
+
+TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(window->abrirCliente(code));
+    pressConnectWhenShown();
+    window->connectButton()->click();
+    ASSERT_TRUE(connected());
+
+    bool handedOver = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QTest::qWaitFor([&] { return window->conexaoWindow()->isVisible(); }, kWaitMs);
+        window->receiveCommandLine(kProgram + "CONTA=FFFF;");
+        handedOver = true;
+    });
+    const int before = history(history_action::RecepcaoConfiguracoes);
+    window->BaixarConfiguracoes(0);
+    EXPECT_TRUE(handedOver);
+    // The transfer finished and was recorded before the client was closed.
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
+}
+
+TEST_F(MainWindow, ToolButtonsRefuseALowLevel)
+{
+    makeWindow(QString(), OperadorLogado{"Instalador", 5, 2});
+    ASSERT_TRUE(loggedIn());
+    EXPECT_FALSE(window->toolAction("&Usuários")->isEnabled());
+    window->toolAction("&Usuários")->setEnabled(true);
+    window->toolAction("&Usuários")->trigger();
+    EXPECT_EQ(messages.value(0), "Erro: Usuário não possui autorização de acesso à esta função");
+}
+
+} // namespace
+} // namespace qel
