@@ -14,6 +14,7 @@ cmake --build "$build"
 # can log in at once. A desk that names a database server ([BD] Local=0) is
 # left alone.
 home=${QELTRIX_HOME:-$build/bin}
+demo_port=${QELTRIX_DEMO_PORT:-19009}
 ini="$home/Qeltrix.INI"
 if [ ! -e "$home/QELDADOS.FDB" ]; then
   local_setting=$(awk -F= 'tolower($0) ~ /^\[bd\]/ {s=1; next} /^\[/ {s=0}
@@ -33,9 +34,35 @@ if [ ! -e "$home/QELDADOS.FDB" ]; then
   if [ "$local_setting" != 0 ]; then
     password=$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')
     QELTRIX_HOME="$home" "$build/bin/qelctl" db init --admin-password "$password" >/dev/null
-    echo "run.sh: created the local database $home/QELDADOS.FDB"
+    # A client for the simulated panel below, so that there is something to
+    # connect to at once (its panel password is the factory one).
+    printf '%s\n402615\n402615\n' "$password" |
+      QELTRIX_HOME="$home" "$build/bin/qelctl" clients add --as ADMIN --description "Demonstração" \
+        --client "Central de demonstração (simulador)" --model 52 --host 127.0.0.1 --port "$demo_port" \
+        --no-auto-download >/dev/null
+    echo "run.sh: created the local database $home/QELDADOS.FDB with a demonstration client"
     echo "run.sh: log in as ADMIN with the password $password (change it in the operator register)"
   fi
 fi
 
-exec "$build/bin/qeltrix" "$@"
+# The demonstration panel: a simulated QEL Mezvin on 127.0.0.1, unless
+# something already answers on its port. It ends with this script.
+if ! (exec 3<>"/dev/tcp/127.0.0.1/$demo_port") 2>/dev/null; then
+  "$build/bin/qelsim" --model 52 --tcp "$demo_port" < <(tail -f /dev/null) >"$home/qelsim.log" 2>&1 &
+  sim_pid=$!
+  trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do grep -q '^ready' "$home/qelsim.log" 2>/dev/null && break; sleep 0.1; done
+  echo "run.sh: simulated panel (QEL Mezvin, password 402615) on 127.0.0.1:$demo_port"
+fi
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "run.sh: no display here, so the window cannot open; the same work through qelctl:"
+  out="$home/demo-configuration.bin"
+  QELTRIX_HOME="$home" "$build/bin/qelctl" download --tcp "127.0.0.1:$demo_port" --model 52 --password 402615 \
+    --out "$out"
+  echo "run.sh: the panel's configuration memory is in $out"
+  echo "run.sh: 'qelctl --help' lists the other commands; start ./run.sh where there is a display for the window"
+  exit 0
+fi
+
+"$build/bin/qeltrix" "$@"

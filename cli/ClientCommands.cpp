@@ -20,7 +20,7 @@ const char *const kClientsUsage =
     "           (stdin: the password of --as; a supervisor or administrator, as for every action)\n"
     "       qelctl clients add --as LOGIN --description TEXT --client NAME --model CODE\n"
     "           [--street TEXT] [--number TEXT] [--district TEXT] [--postal-code TEXT] [--town TEXT]\n"
-    "           [--state UF] [--contact TEXT] [--email TEXT] [--modem-phone NUMBER] [--host HOST]\n"
+    "           [--state UF] [--contact TEXT] [--email TEXT] [--modem-phone NUMBER] [--host HOST [--port PORT]]\n"
     "           [--receiver DESCRIPTION] [--account HEX] [--company-code DIGITS] [--no-auto-download]\n"
     "           [--mac HH:HH:HH:HH:HH:HH] [--phone NUMBER[:0|1|2]]...\n"
     "           (stdin: the password of --as, then the panel password and its confirmation)\n"
@@ -137,6 +137,12 @@ std::optional<QString> readAddOptions(OptionParser &options, AddOptions &add)
     text("--email", e.email);
     text("--modem-phone", e.fone);
     text("--host", e.host);
+    if (auto port = options.value(QStringLiteral("--port"))) {
+        bool ok = false;
+        e.porta = port->toInt(&ok);
+        if (!ok || e.porta < 1 || e.porta > 65535)
+            return QStringLiteral("--port is 1 to 65535");
+    }
     text("--account", e.conta);
     text("--mac", e.mac);
     text("--model", add.model);

@@ -67,7 +67,11 @@ TEST_F(ClientCommands, AddStoresEveryFieldAndShowNeverRevealsThePassword)
                    "--phone",
                    "1111",
                    "--company-code",
-                   "12345"},
+                   "12345",
+                   "--host",
+                   "127.0.0.1",
+                   "--port",
+                   "19009"},
                   passwords()),
               0)
         << err.toStdString();
@@ -77,6 +81,8 @@ TEST_F(ClientCommands, AddStoresEveryFieldAndShowNeverRevealsThePassword)
     EXPECT_EQ(loaded->conta, "B12F");
     EXPECT_EQ(loaded->receptor, 1);
     EXPECT_EQ(loaded->mac, "AB:CD:EF:01:02:03");
+    EXPECT_EQ(loaded->host, "127.0.0.1");
+    EXPECT_EQ(loaded->porta, 19009);
     EXPECT_EQ(loaded->fones, (QList<FoneEntry>{{"1111", 0}, {"3333", 1}}));
     EXPECT_EQ(loaded->senhaGuardada, EncryptCredential("123456"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL WHERE QELCLIENTE_QELCODIGO = 1"), 1);
@@ -127,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClientCommandRefusals,
     ::testing::Values(RefusedAdd{"letter A in the account", {"--account", "A1"}, "123456", 2, "--account"},
                       RefusedAdd{"unknown state", {"--state", "XX"}, "123456", 2, "--state"},
+                      RefusedAdd{"port out of range", {"--port", "70000"}, "123456", 2, "--port"},
                       RefusedAdd{
                           "description too long", {"--description", QString(41, 'x')}, "123456", 2, "at most 40"},
                       RefusedAdd{"no panel password", {}, "", 1, "Informe a senha de acesso a central"},

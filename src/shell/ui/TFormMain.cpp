@@ -19,6 +19,7 @@
 #include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"
 #include "shell/Settings.h"
+#include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/OpenClient.h"
 #include "shell/session/ReceiverClient.h"
@@ -395,6 +396,13 @@ void TFormMain::SynchroInicializa()
         return;
     }
     m_status[2]->setText(panelText(QEL_TEXT("Situação")));
+    // Now that the database client has installed its own handlers.
+    auto *termination = new TerminationSignals(this);
+    connect(termination, &TerminationSignals::requested, this, [this] {
+        close();
+        m_quit();
+    });
+    termination->install();
     if (m_session.clearInUseRequest)
         RegistroUsoCliente(0, false);
     TimerAuxiliarLogin();
