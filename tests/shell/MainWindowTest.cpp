@@ -9,6 +9,8 @@
 #include "link/ui/TFormConexao.h"
 #include "shell/NameTables.h"
 #include "shell/ui/TFormMain.h"
+#include "shell/ui/TFormSobre.h"
+#include "shell/Platform.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
@@ -64,7 +66,7 @@ protected:
         };
         prompter.ask = [this](QWidget *, const QString &, const QString &text) {
             questions << text;
-            return true;
+            return !refuse.contains(text.section('\n', 0, 0));
         };
         window->setPrompter(prompter);
         window->setLoginPrompt([login](QWidget *) { return login; });
@@ -128,6 +130,7 @@ protected:
     std::unique_ptr<TFormMain> window;
     QStringList messages;
     QStringList questions;
+    QStringList refuse; // first lines of the questions answered No
     bool quitCalled = false;
 };
 
@@ -204,6 +207,9 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     window->BaixarConfiguracoes(0);
     EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 2);
+    window->BaixarConfiguracoes(4); // "Zonas" only
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 3);
     EXPECT_TRUE(window->workSession().connected);
 
     window->EnviaConfiguracoes(0);
@@ -256,6 +262,54 @@ TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
     QTest::qWait(50);
     EXPECT_FALSE(window->workSession().clientOpen());
     EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 1);
+}
+
+TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
+{
+    makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=%1;CONTA=12AB;RIP_PT=%2;SENHACNT=402615;MODELO=34;")
+                   .arg(test::kAdminPassword)
+                   .arg(simulator.receiver()->port()));
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(connected());
+    refuse << "A conta configurada é diferente da conta utilizada para conexão.";
+    window->EnviaConfiguracoes(0);
+    ASSERT_EQ(questions.size(), 2) << questions.join("|").toStdString();
+    EXPECT_EQ(questions[1], "A conta configurada é diferente da conta utilizada para conexão.\n"
+                            "Confirma envio das configurações ?");
+    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 0);
+
+    // One page, confirmed: sent.
+    refuse.clear();
+    window->EnviaConfiguracoes(4);
+    EXPECT_EQ(questions[2], "Confirma o envio das configurações da aba em edição ?\n"
+                            "Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
+    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 1);
+}
+
+TEST_F(MainWindow, ClosingAPageClosesTheClientOnlyForTheEditingPages)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(window->abrirCliente(code));
+    window->eventsButton()->click();
+    EXPECT_TRUE(window->pageVisible(TFormMain::Eventos));
+    window->closePage(TFormMain::Eventos);
+    EXPECT_FALSE(window->pageVisible(TFormMain::Eventos));
+    EXPECT_TRUE(window->workSession().clientOpen());
+    EXPECT_EQ(window->pages()->currentIndex(), int(TFormMain::Edicao));
+
+    // The close mark acts a moment later, on the page it belongs to.
+    emit window->pages()->tabCloseRequested(TFormMain::Edicao);
+    EXPECT_TRUE(window->workSession().clientOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
+    EXPECT_FALSE(window->pages()->isVisibleTo(window.get()));
+}
+
+TEST_F(MainWindow, AboutShowsTheVersion)
+{
+    TFormSobre about;
+    EXPECT_EQ(about.versionText(), "Versão: " + ProgramFileVersion());
 }
 
 TEST_F(MainWindow, WithoutSenhacntTheStoredPanelPasswordIsUsed)

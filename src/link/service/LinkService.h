@@ -93,6 +93,9 @@ public:
     // The window closed (accepted or not): fills outcome().
     void finish(bool accepted);
     const LinkOutcome &outcome() const { return m_outcome; }
+    // The session that is up: how it was reached and since when.
+    std::optional<ConnectionKind> kindInUse() const { return m_kindChosen; }
+    QDateTime sessionStart() const { return m_sessionStart; }
 
     // CancelaConexao: ends whatever link is up or being made.
     void CancelaConexao();

@@ -18,6 +18,7 @@
 #include "shell/Language.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"
+#include "shell/PanelCodings.h"
 #include "shell/Settings.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
@@ -60,6 +61,9 @@ constexpr int kConnectionTickMs = 1000;
 constexpr int kEditWatchMs = 500;
 constexpr int kCommandLineMs = 10;
 constexpr int kClosePageMs = 50;
+// Where the configuration keeps its first monitoring account (two bytes of
+// digit-nibble coding).
+constexpr int kMonitoringAccountAddress = 512;
 // How long closing the program waits for a connected panel to hang up.
 constexpr int kCloseWaitMs = 2000;
 
@@ -115,7 +119,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     connect(m_link.get(), &link::LinkService::sessionEnded, this, [this](int endState) {
         // The modem link warns on its own before it re-initialises.
         if (endState == link::ConexaoSession::MaximumTime &&
-            m_link->outcome().kind != link::ConnectionKind::PhoneModem)
+            m_link->kindInUse() != link::ConnectionKind::PhoneModem)
             message(captionInformacao(),
                     Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
         // A transfer that fails while the window is shown is handled when it closes.
@@ -849,7 +853,7 @@ void TFormMain::EncerramentoOnline(bool cancel)
 
 void TFormMain::connectionTick()
 {
-    const QDateTime start = m_link->outcome().sessionStart;
+    const QDateTime start = m_link->sessionStart();
     const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(QDateTime::currentDateTime())) : 0;
     const QString text = QStringLiteral("%1:%2:%3")
                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -904,6 +908,20 @@ void TFormMain::EnviaConfiguracoes(int page)
         return;
     if (!m_editor->preparaEnvio())
         return;
+    // Through a receiver, a configuration for another account would leave
+    // the panel unreachable the way it was just reached.
+    if (m_link->kindInUse() == link::ConnectionKind::ReceiverAccount) {
+        const QString configured = QStringLiteral("%1%2")
+                                       .arg(DecodePanelDigits(m_editorImage[kMonitoringAccountAddress]), 2, 16,
+                                            QLatin1Char('0'))
+                                       .arg(DecodePanelDigits(m_editorImage[kMonitoringAccountAddress + 1]), 2, 16,
+                                            QLatin1Char('0'))
+                                       .toUpper();
+        if (configured != m_link->client().account.toUpper() &&
+            !confirm(Translate("A conta configurada é diferente da conta utilizada para conexão.") +
+                     QLatin1Char('\n') + Translate("Confirma envio das configurações") + QStringLiteral(" ?")))
+            return;
+    }
     m_transferRunning = true;
     QByteArray &image = m_link->images().configuration;
     std::copy_n(m_editorImage.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), image.begin());
@@ -916,7 +934,7 @@ void TFormMain::EnviaConfiguracoes(int page)
     gravaHistorico(history_action::EnvioConfiguracoes);
     if (m_editor->temAlteracoes())
         m_editor->salvarEdicao();
-    if (isModel(m_session.model, model::QELGalvir) && m_link->outcome().kind == link::ConnectionKind::SerialPort) {
+    if (isModel(m_session.model, model::QELGalvir) && m_link->kindInUse() == link::ConnectionKind::SerialPort) {
         EncerramentoOnline(true);
         return;
     }
