@@ -306,6 +306,23 @@ TEST_F(MainWindow, ClosingAPageClosesTheClientOnlyForTheEditingPages)
     EXPECT_FALSE(window->pages()->isVisibleTo(window.get()));
 }
 
+TEST_F(MainWindow, ClosingWhileConnectedHangsUpAndRecordsTheLogout)
+{
+    const int code = addEthernetClient("Loja");
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(window->abrirCliente(code));
+    pressConnectWhenShown();
+    window->connectButton()->click();
+    ASSERT_TRUE(connected());
+
+    window->close();
+    EXPECT_FALSE(window->linkService().linkUp());
+    EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+    EXPECT_EQ(history(history_action::Logout), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOCLI"), 0);
+}
+
 TEST_F(MainWindow, AboutShowsTheVersion)
 {
     TFormSobre about;
