@@ -165,14 +165,14 @@ TEST_F(PanelUsers, InsertionAcceptsTheLastUserWithItsSettings)
 {
     TFormEdUsuarioQEL form;
     form.setPrompter(recording());
-    form.setSenhaMask("9999;_");
+    form.setSenhaMask(TFormEdUsuarioQEL::kSenhaQuatroDigitos);
     form.setExistingUsers({"1", "2"});
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Inserir usuário(s)"));
     EXPECT_EQ(form.expiraEdit()->text(), "0   ");
     EXPECT_EQ(form.senhaEdit()->echoMode(), QLineEdit::Password);
     QTest::keyClicks(form.startEdit(), "3996");
-    QTest::keyClicks(form.senhaEdit(), "1234");
+    QTest::keyClicks(form.senhaEdit(), "12a34"); // the mask takes digits only
     form.permiteAtivarBox()->setChecked(true);
     form.particaoBox(7)->setChecked(true);
     form.okButton()->click();

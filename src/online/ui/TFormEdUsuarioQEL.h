@@ -30,7 +30,9 @@ class TFormEdUsuarioQEL : public PanelUserDialog {
 public:
     explicit TFormEdUsuarioQEL(QWidget *parent = nullptr);
 
-    // The input mask of "Senha" (the editor asks for four digits).
+    // A panel user's password is four digits; the Qt input mask for it.
+    static constexpr const char *kSenhaQuatroDigitos = "9999";
+    // The input mask of "Senha", set by the caller (normally kSenhaQuatroDigitos).
     void setSenhaMask(const QString &mask);
     NewPanelUsers newUsers() const;
 
