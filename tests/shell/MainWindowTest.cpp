@@ -120,6 +120,22 @@ protected:
         poll->start();
     }
 
+    // The administrator logged in with an Ethernet client open.
+    bool openEthernetClientAsAdministrator()
+    {
+        const int code = addEthernetClient("Loja");
+        makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+        return loggedIn() && window->abrirCliente(code);
+    }
+
+    // "Conectar", and "&Conectar" in the connection window.
+    bool connectOpenClient()
+    {
+        pressConnectWhenShown();
+        window->connectButton()->click();
+        return connected();
+    }
+
     int history(int action)
     {
         return count(QString("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = %1").arg(action));
@@ -186,15 +202,10 @@ TEST_F(MainWindow, OpenAndCloseAClient)
 
 TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
 {
-    const int code = addEthernetClient("Loja");
-    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
-    ASSERT_TRUE(loggedIn());
-    ASSERT_TRUE(window->abrirCliente(code));
+    ASSERT_TRUE(openEthernetClientAsAdministrator());
     const int configsBefore = count("SELECT COUNT(*) FROM CONFIGQEL");
 
-    pressConnectWhenShown();
-    window->connectButton()->click();
-    ASSERT_TRUE(connected()) << window->conexaoWindow()->situationLabelText().toStdString();
+    ASSERT_TRUE(connectOpenClient()) << window->conexaoWindow()->situationLabelText().toStdString();
     EXPECT_EQ(history(history_action::ConexaoCliente), 1);
     EXPECT_EQ(window->connectButton()->text(), "Desconectar");
     EXPECT_TRUE(window->pageVisible(TFormMain::Online));
@@ -288,10 +299,7 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
 
 TEST_F(MainWindow, ClosingAPageClosesTheClientOnlyForTheEditingPages)
 {
-    const int code = addEthernetClient("Loja");
-    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
-    ASSERT_TRUE(loggedIn());
-    ASSERT_TRUE(window->abrirCliente(code));
+    ASSERT_TRUE(openEthernetClientAsAdministrator());
     window->eventsButton()->click();
     EXPECT_TRUE(window->pageVisible(TFormMain::Eventos));
     window->closePage(TFormMain::Eventos);
@@ -308,13 +316,8 @@ TEST_F(MainWindow, ClosingAPageClosesTheClientOnlyForTheEditingPages)
 
 TEST_F(MainWindow, ClosingWhileConnectedHangsUpAndRecordsTheLogout)
 {
-    const int code = addEthernetClient("Loja");
-    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
-    ASSERT_TRUE(loggedIn());
-    ASSERT_TRUE(window->abrirCliente(code));
-    pressConnectWhenShown();
-    window->connectButton()->click();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(openEthernetClientAsAdministrator());
+    ASSERT_TRUE(connectOpenClient());
 
     window->close();
     EXPECT_FALSE(window->linkService().linkUp());
@@ -365,9 +368,7 @@ TEST_F(MainWindow, LevelThreeWatchesButDoesNotEdit)
     EXPECT_FALSE(window->pageVisible(TFormMain::Edicao));
     EXPECT_FALSE(window->backupButton()->isEnabled());
 
-    pressConnectWhenShown();
-    window->connectButton()->click();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(connectOpenClient());
     EXPECT_FALSE(window->downloadButton()->isEnabled());
     EXPECT_FALSE(window->uploadButton()->isEnabled());
     EXPECT_FALSE(window->pageVisible(TFormMain::Edicao));
@@ -382,17 +383,12 @@ TEST_F(MainWindow, LevelThreeWatchesButDoesNotEdit)
 
 TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
 {
-    const int code = addEthernetClient("Loja");
-    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
-    ASSERT_TRUE(loggedIn());
-    ASSERT_TRUE(window->abrirCliente(code));
-    pressConnectWhenShown();
-    window->connectButton()->click();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(openEthernetClientAsAdministrator());
+    ASSERT_TRUE(connectOpenClient());
 
     bool handedOver = false;
     QTimer::singleShot(0, window.get(), [&] {
-        QTest::qWaitFor([&] { return window->conexaoWindow()->isVisible(); }, kWaitMs);
+        (void)QTest::qWaitFor([&] { return window->conexaoWindow()->isVisible(); }, kWaitMs);
         window->receiveCommandLine(kProgram + "CONTA=FFFF;");
         handedOver = true;
     });

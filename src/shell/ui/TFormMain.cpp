@@ -140,7 +140,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
                 m_session.firmware = version;
                 // The editor rebuilds its firmware-dependent pages when the
                 // operator next changes page.
-                if (session::rightsFor(m_session.operador.perfil).editor && m_session.clientOpen()) {
+                if (rights().editor && m_session.clientOpen()) {
                     m_editor->core().firmware = version;
                     editor::setRebuildFlag(true);
                 }
@@ -186,31 +186,23 @@ void TFormMain::buildWindow()
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto addTool = [&](const char *caption) {
+    auto addTool = [&](const char *caption, auto slot) {
         QAction *action = toolbar->addAction(TranslateCaption(caption));
         action->setObjectName(QString::fromUtf8(caption));
+        connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_actEncerrar = addTool(QEL_TEXT("&Encerrar"));
-    m_actSobre = addTool(QEL_TEXT("&Sobre"));
-    m_actHistorico = addTool(QEL_TEXT("&Histórico"));
-    m_actConfiguracao = addTool(QEL_TEXT("Con&figuração"));
-    m_actUsuarios = addTool(QEL_TEXT("&Usuários"));
-    m_actClientes = addTool(QEL_TEXT("&Clientes"));
-    m_actSupervisao = addTool(QEL_TEXT("S&upervisão"));
-    m_actBuscador = addTool(QEL_TEXT("&Buscador"));
-    m_actManual = addTool(QEL_TEXT("&Manual"));
-    connect(m_actEncerrar, &QAction::triggered, this, &QWidget::close);
-    connect(m_actSobre, &QAction::triggered, this, &TFormMain::openSobre);
-    connect(m_actHistorico, &QAction::triggered, this, &TFormMain::openHistorico);
-    connect(m_actConfiguracao, &QAction::triggered, this, &TFormMain::openConfiguracao);
-    connect(m_actUsuarios, &QAction::triggered, this, &TFormMain::openUsuarios);
-    connect(m_actClientes, &QAction::triggered, this, &TFormMain::openClientes);
-    connect(m_actSupervisao, &QAction::triggered, this, &TFormMain::openSupervisao);
-    connect(m_actBuscador, &QAction::triggered, this, [this] {
+    m_actEncerrar = addTool(QEL_TEXT("&Encerrar"), [this] { close(); });
+    m_actSobre = addTool(QEL_TEXT("&Sobre"), &TFormMain::openSobre);
+    m_actHistorico = addTool(QEL_TEXT("&Histórico"), &TFormMain::openHistorico);
+    m_actConfiguracao = addTool(QEL_TEXT("Con&figuração"), &TFormMain::openConfiguracao);
+    m_actUsuarios = addTool(QEL_TEXT("&Usuários"), &TFormMain::openUsuarios);
+    m_actClientes = addTool(QEL_TEXT("&Clientes"), &TFormMain::openClientes);
+    m_actSupervisao = addTool(QEL_TEXT("S&upervisão"), &TFormMain::openSupervisao);
+    m_actBuscador = addTool(QEL_TEXT("&Buscador"), [this] {
         message(captionInformacao(), Translate("Esta função ainda não está disponível nesta versão do programa."));
     });
-    connect(m_actManual, &QAction::triggered, this, &TFormMain::openManual);
+    m_actManual = addTool(QEL_TEXT("&Manual"), &TFormMain::openManual);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -240,28 +232,21 @@ void TFormMain::buildWindow()
     ops->addWidget(m_clientName, 1);
     layout->addWidget(m_operationPanel);
 
+    // Each entry first commits the editor's focused cell.
+    auto addTransfer = [this](QMenu *menu, const char *caption, void (TFormMain::*transfer)(int), bool activePage) {
+        return menu->addAction(Translate(caption), this, [this, transfer, activePage] {
+            m_editor->RemoveFocoEdicao();
+            (this->*transfer)(activePage ? activeEditorPageNumber(0) : 0);
+        });
+    };
     m_downloadMenu = new QMenu(this);
-    m_downloadMenu->addAction(Translate("Baixar todas as configurações"), this, [this] {
-        if (m_editor)
-            m_editor->RemoveFocoEdicao();
-        BaixarConfiguracoes(0);
-    });
-    m_downloadPageAction = m_downloadMenu->addAction(Translate("Baixar configurações da aba atual"), this, [this] {
-        if (m_editor)
-            m_editor->RemoveFocoEdicao();
-        BaixarConfiguracoes(activeEditorPageNumber(0));
-    });
+    addTransfer(m_downloadMenu, QEL_TEXT("Baixar todas as configurações"), &TFormMain::BaixarConfiguracoes, false);
+    m_downloadPageAction = addTransfer(m_downloadMenu, QEL_TEXT("Baixar configurações da aba atual"),
+                                       &TFormMain::BaixarConfiguracoes, true);
     m_uploadMenu = new QMenu(this);
-    m_uploadMenu->addAction(Translate("Enviar todas as configurações"), this, [this] {
-        if (m_editor)
-            m_editor->RemoveFocoEdicao();
-        EnviaConfiguracoes(0);
-    });
-    m_uploadPageAction = m_uploadMenu->addAction(Translate("Enviar configurações da aba atual"), this, [this] {
-        if (m_editor)
-            m_editor->RemoveFocoEdicao();
-        EnviaConfiguracoes(activeEditorPageNumber(0));
-    });
+    addTransfer(m_uploadMenu, QEL_TEXT("Enviar todas as configurações"), &TFormMain::EnviaConfiguracoes, false);
+    m_uploadPageAction = addTransfer(m_uploadMenu, QEL_TEXT("Enviar configurações da aba atual"),
+                                     &TFormMain::EnviaConfiguracoes, true);
 
     connect(m_btnSelecionar, &QPushButton::clicked, this, &TFormMain::selecionarCliente);
     connect(m_btnConectar, &QPushButton::clicked, this, &TFormMain::BtnConectarClick);
@@ -277,7 +262,7 @@ void TFormMain::buildWindow()
         activatePage(Eventos);
     });
     connect(m_btnBackup, &QPushButton::clicked, this, [this] {
-        if (!session::rightsFor(m_session.operador.perfil).backup)
+        if (!rights().backup)
             return;
         showPage(BackupProgramacao, true);
         activatePage(BackupProgramacao);
@@ -505,12 +490,12 @@ void TFormMain::AtualizaStatusModem(int code)
 
 void TFormMain::applyToolRights()
 {
-    const session::MainRights rights = session::rightsFor(m_session.operador.perfil);
-    m_actConfiguracao->setEnabled(rights.configuracao);
-    m_actClientes->setEnabled(rights.clientes && !m_session.connected);
-    m_actHistorico->setEnabled(rights.historico);
-    m_actSupervisao->setEnabled(rights.supervisao);
-    m_actUsuarios->setEnabled(rights.usuarios);
+    const session::MainRights allowed = rights();
+    m_actConfiguracao->setEnabled(allowed.configuracao);
+    m_actClientes->setEnabled(allowed.clientes && !m_session.connected);
+    m_actHistorico->setEnabled(allowed.historico);
+    m_actSupervisao->setEnabled(allowed.supervisao);
+    m_actUsuarios->setEnabled(allowed.usuarios);
 }
 
 void TFormMain::AtualizaPainelOperacao()
@@ -551,30 +536,27 @@ bool TFormMain::abrirCliente(int clientCode)
     m_clientName->setText(client->name);
     m_clientName->show();
     m_status[1]->setText(panelText(QEL_TEXT("Cliente"), client->name));
-    CarregaCliente();
+    CarregaCliente(*client);
     RegistroUsoCliente(clientCode, true);
     return true;
 }
 
-void TFormMain::CarregaCliente()
+void TFormMain::CarregaCliente(const session::OpenClient &client)
 {
-    auto client = session::readOpenClient(m_dados->database(), m_session.clientCode);
-    if (!client)
-        return;
     const int level = m_session.operador.perfil;
-    const session::MainRights rights = session::rightsFor(level);
-    m_link->setClient(client->link);
-    m_session.model = client->model;
-    m_session.firmware = client->firmware;
-    m_session.companyCode = client->companyCode;
-    m_session.sendCompanyCode = client->sendCompanyCode;
-    m_session.autoDownload = session::automaticDownload(client->autoDownloadFlag, level);
+    const session::MainRights allowed = session::rightsFor(level);
+    m_link->setClient(client.link);
+    m_session.model = client.model;
+    m_session.firmware = client.firmware;
+    m_session.companyCode = client.companyCode;
+    m_session.sendCompanyCode = client.sendCompanyCode;
+    m_session.autoDownload = session::automaticDownload(client.autoDownloadFlag, level);
 
-    const bool galvir = isModel(client->model, model::QELGalvir);
-    if (rights.editor) {
+    const bool galvir = isModel(client.model, model::QELGalvir);
+    if (allowed.editor) {
         editor::ProgramacaoCore &core = m_editor->core();
-        core.model = static_cast<std::uint8_t>(client->model & 0xFF);
-        core.firmware = static_cast<std::uint8_t>(client->firmware & 0xFF);
+        core.model = static_cast<std::uint8_t>(client.model & 0xFF);
+        core.firmware = static_cast<std::uint8_t>(client.firmware & 0xFF);
         core.clientCode = m_session.clientCode;
         core.operatorLevel = level;
         core.record = &m_editorRecord;
@@ -583,7 +565,7 @@ void TFormMain::CarregaCliente()
         if (Status read = m_editor->abreCliente(); !read)
             message(captionErro(), read.errorMessage());
     }
-    const HostedClient hosted{m_session.clientCode, client->model, level};
+    const HostedClient hosted{m_session.clientCode, client.model, level};
     if (!galvir)
         m_messages->carregaCliente(hosted);
     m_devices->carregaCliente(hosted);
@@ -591,7 +573,7 @@ void TFormMain::CarregaCliente()
     m_eventsStarted = false;
 
     m_btnEventos->setVisible(!galvir);
-    if (!rights.editor) {
+    if (!allowed.editor) {
         m_pages->hide();
         for (Page p : {Edicao, Mensagens, Dispositivos})
             showPage(p, false);
@@ -737,7 +719,7 @@ int TFormMain::activeEditorPageNumber(int current) const
 
 void TFormMain::editWatch()
 {
-    const bool editorChanged = session::rightsFor(m_session.operador.perfil).editor && m_editor->temAlteracoes();
+    const bool editorChanged = rights().editor && m_editor->temAlteracoes();
     const bool messagesChanged = m_pages->currentIndex() == Mensagens && m_messages->temAlteracoes();
     m_btnSalvar->setEnabled(m_session.clientOpen() && (editorChanged || messagesChanged));
 }
@@ -745,7 +727,7 @@ void TFormMain::editWatch()
 void TFormMain::BtnSalvarClick()
 {
     m_editor->RemoveFocoEdicao();
-    if (session::rightsFor(m_session.operador.perfil).editor && m_editor->temAlteracoes())
+    if (rights().editor && m_editor->temAlteracoes())
         m_editor->salvarEdicao();
     if (m_messages->temAlteracoes())
         m_messages->SalvarMensagens();
@@ -801,7 +783,7 @@ void TFormMain::BtnConectarClick()
         m_link->CancelaConexao();
         return;
     }
-    const session::MainRights rights = session::rightsFor(m_session.operador.perfil);
+    const session::MainRights allowed = rights();
     const bool galvir = isModel(m_session.model, model::QELGalvir);
     m_session.connected = true;
     gravaHistorico(history_action::ConexaoCliente);
@@ -810,15 +792,16 @@ void TFormMain::BtnConectarClick()
     m_online->carregaCliente({m_session.clientCode, m_session.model, m_session.operador.perfil});
     m_online->IniciaFrameOnline();
     setTransferButtonsEnabled(true);
-    m_btnBaixar->setEnabled(rights.transfers);
-    m_btnEnviar->setEnabled(rights.transfers);
+    m_btnBaixar->setEnabled(allowed.transfers);
+    m_btnEnviar->setEnabled(allowed.transfers);
     m_actClientes->setEnabled(false);
     activatePage(galvir ? Edicao : Online);
     m_connectionTimer->start();
     connectionTick();
     if (m_session.autoDownload)
         BaixarConfiguracoes(0);
-    else if (rights.transfers && (isModel(m_session.model, model::QELMezvin) || isModel(m_session.model, model::QELDrumel)))
+    else if (allowed.transfers &&
+             (isModel(m_session.model, model::QELMezvin) || isModel(m_session.model, model::QELDrumel)))
         BaixarConfiguracoes(16);
 }
 
@@ -843,7 +826,7 @@ void TFormMain::EncerramentoOnline(bool cancel)
     m_btnEnviar->setEnabled(false);
     setTransferButtonsEnabled(false);
     applyToolRights();
-    if (session::rightsFor(m_session.operador.perfil).editor && m_session.clientOpen()) {
+    if (rights().editor && m_session.clientOpen()) {
         m_editor->CarregaCoresPaginas();
         activatePage(Edicao);
     }
@@ -873,20 +856,18 @@ void TFormMain::BaixarConfiguracoes(int page)
     if (m_transferRunning || !m_session.connected)
         return;
     m_transferRunning = true;
-    const bool editorShown = session::rightsFor(m_session.operador.perfil).editor;
+    const bool editorShown = rights().editor;
     activatePage(Edicao);
-    QByteArray &image = m_link->images().configuration;
     if (editorShown) {
         // A page download changes only that page's bytes of the current image.
         m_editor->core().PreparaImagemParaRecepcao(page);
-        std::copy_n(m_editorImage.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), image.begin());
+        editorImageToLink();
     }
     const bool ok = runConexao(link::LinkOperation::DownloadConfiguration, page);
     if (ok) {
         gravaHistorico(history_action::RecepcaoConfiguracoes);
         if (editorShown) {
-            std::copy_n(image.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()),
-                        m_editorImage.begin());
+            linkImageToEditor();
             m_editor->aposRecepcao(page);
         }
         m_online->AtualizaParticionamento();
@@ -898,7 +879,7 @@ void TFormMain::BaixarConfiguracoes(int page)
 
 void TFormMain::EnviaConfiguracoes(int page)
 {
-    if (m_transferRunning || !m_session.connected || !session::rightsFor(m_session.operador.perfil).transfers)
+    if (m_transferRunning || !m_session.connected || !rights().transfers)
         return;
     const QString question =
         page == 0 ? Translate("Confirma envio de todas as configurações") + QStringLiteral(" ?")
@@ -923,8 +904,7 @@ void TFormMain::EnviaConfiguracoes(int page)
             return;
     }
     m_transferRunning = true;
-    QByteArray &image = m_link->images().configuration;
-    std::copy_n(m_editorImage.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), image.begin());
+    editorImageToLink();
     const bool ok = runConexao(link::LinkOperation::UploadConfiguration, page);
     m_transferRunning = false;
     if (!ok) {
@@ -942,6 +922,18 @@ void TFormMain::EnviaConfiguracoes(int page)
     m_editor->CarregaCoresPaginas();
 }
 
+void TFormMain::editorImageToLink()
+{
+    QByteArray &image = m_link->images().configuration;
+    std::copy_n(m_editorImage.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), image.begin());
+}
+
+void TFormMain::linkImageToEditor()
+{
+    const QByteArray &image = m_link->images().configuration;
+    std::copy_n(image.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), m_editorImage.begin());
+}
+
 void TFormMain::afterFailedTransfer()
 {
     if (m_link->outcome().cancelledTransfer)
@@ -949,6 +941,11 @@ void TFormMain::afterFailedTransfer()
 }
 
 // --- tool buttons ---------------------------------------------------------------
+
+session::MainRights TFormMain::rights() const
+{
+    return session::rightsFor(m_session.operador.perfil);
+}
 
 bool TFormMain::requireRight(bool allowed)
 {
@@ -961,7 +958,7 @@ bool TFormMain::requireRight(bool allowed)
 
 void TFormMain::openHistorico()
 {
-    if (!requireRight(session::rightsFor(m_session.operador.perfil).historico))
+    if (!requireRight(rights().historico))
         return;
     TFormHistorico window(m_dados->database(), this);
     window.setClientChooser(TFormBuscaCliente::historyChooser(m_dados->database(), m_dados->autoDatabase()));
@@ -972,7 +969,7 @@ void TFormMain::openHistorico()
 
 void TFormMain::openClientes()
 {
-    if (!requireRight(session::rightsFor(m_session.operador.perfil).clientes))
+    if (!requireRight(rights().clientes))
         return;
     TFormClientes window(m_dados->database(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, this);
     window.CarregaItens();
@@ -986,7 +983,7 @@ void TFormMain::openClientes()
 
 void TFormMain::openConfiguracao()
 {
-    if (!requireRight(session::rightsFor(m_session.operador.perfil).configuracao))
+    if (!requireRight(rights().configuracao))
         return;
     const QSqlDatabase db = m_dados->database();
     auto before = CarregaConfig(db);
@@ -1004,7 +1001,7 @@ void TFormMain::openConfiguracao()
 
 void TFormMain::openUsuarios()
 {
-    if (!requireRight(session::rightsFor(m_session.operador.perfil).usuarios))
+    if (!requireRight(rights().usuarios))
         return;
     TFormUsuarios window(m_dados->database(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, this);
     m_runDialog(window);
@@ -1012,7 +1009,7 @@ void TFormMain::openUsuarios()
 
 void TFormMain::openSupervisao()
 {
-    if (!requireRight(session::rightsFor(m_session.operador.perfil).supervisao))
+    if (!requireRight(rights().supervisao))
         return;
     TFormSupervisao window(m_dados->database(), m_dados->autoDatabase(), this);
     m_runDialog(window);

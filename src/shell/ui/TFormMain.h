@@ -5,6 +5,7 @@
 #include "link/Clock.h"
 #include "link/ConexaoSession.h"
 #include "operators/OperatorSession.h"
+#include "shell/session/OpenClient.h"
 #include "shell/session/WorkSession.h"
 #include "link/ui/TFormConexao.h"
 #include "link/service/LinkService.h"
@@ -126,7 +127,7 @@ private:
     void initialiseModem();
     void AtualizaPainelOperacao();
 
-    void CarregaCliente();
+    void CarregaCliente(const session::OpenClient &client);
     void RegistroUsoCliente(int clientCode, bool open);
     void showPage(Page page, bool visible);
     void activatePage(Page page);
@@ -140,9 +141,13 @@ private:
     // ended with Ok.
     bool runConexao(link::LinkOperation op, int page, int automatic = 0);
     void afterFailedTransfer();
+    // The editor keeps its own image; the link transfers a copy of it.
+    void editorImageToLink();
+    void linkImageToEditor();
     int activeEditorPageNumber(int current) const;
     void showTransferMenu(bool download);
 
+    session::MainRights rights() const;
     bool requireRight(bool allowed);
     void openHistorico();
     void openClientes();
