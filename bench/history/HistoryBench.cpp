@@ -137,12 +137,3 @@ void BM_HistoryEngineCountsEveryEntry(benchmark::State &state)
 BENCHMARK(BM_HistoryEngineCountsEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -44,12 +44,3 @@ void BM_ParseSettingsFile(benchmark::State &state)
 BENCHMARK(BM_ParseSettingsFile);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,7 @@
 #include "shell/ProgramDirectory.h"
 #include "shell/ui/TFormMain.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,13 +76,3 @@ void BM_StartUpToLoggedIn(benchmark::State &state)
 BENCHMARK(BM_StartUpToLoggedIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
