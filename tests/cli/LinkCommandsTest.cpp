@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         // The texts come out as the operator reads them.
-        QFile lng(test::sourceDir() + "/resources/Qeltrix.LNG");
-        ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
-        home.write("Qeltrix.LNG", lng.readAll());
+        ASSERT_TRUE(test::installLanguageFile(home));
         sim::SimulatorOptions options;
         options.panel.model = model::QELMezvin;
         options.tcpPort = 0;

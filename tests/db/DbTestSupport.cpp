@@ -15,13 +15,6 @@ void writeBdSettings(const TempHome &home, const QStringList &lines)
     home.write(QStringLiteral("Qeltrix.INI"), ("[BD]\r\n" + lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
 }
 
-void installLanguageFile(const TempHome &home)
-{
-    QFile shipped(sourceDir() + QStringLiteral("/resources/Qeltrix.LNG"));
-    if (shipped.open(QIODevice::ReadOnly))
-        home.write(QStringLiteral("Qeltrix.LNG"), shipped.readAll());
-}
-
 db::Login embeddedLogin() { return {QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}; }
 
 Status createOldSchemaDatabase(const QString &databaseName, const db::Login &owner, const QString &programLogin,

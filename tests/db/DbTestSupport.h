@@ -15,10 +15,6 @@ namespace qel::test {
 // element, all in section [BD].
 void writeBdSettings(const TempHome &home, const QStringList &lines);
 
-// Copies the shipped language file into the temporary program directory, so
-// that texts come out as the operator reads them.
-void installLanguageFile(const TempHome &home);
-
 // The embedded engine's login; it checks no password.
 db::Login embeddedLogin();
 

@@ -31,9 +31,7 @@ class PhoneWindow : public ::testing::Test {
 protected:
     PhoneWindow()
     {
-        QFile lng(qel::test::sourceDir() + "/resources/Qeltrix.LNG");
-        if (lng.open(QIODevice::ReadOnly))
-            home.write("Qeltrix.LNG", lng.readAll());
+        qel::test::installLanguageFile(home);
         resetLanguage();
     }
     ~PhoneWindow() override { resetLanguage(); }

@@ -59,9 +59,7 @@ class WithLanguage {
 protected:
     WithLanguage()
     {
-        QFile lng(test::sourceDir() + "/resources/Qeltrix.LNG");
-        if (lng.open(QIODevice::ReadOnly))
-            home.write("Qeltrix.LNG", lng.readAll());
+        test::installLanguageFile(home);
         resetLanguage();
     }
     ~WithLanguage() { resetLanguage(); }

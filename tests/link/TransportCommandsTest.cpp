@@ -32,9 +32,7 @@ class TransportCommand : public ::testing::TestWithParam<CommandCase> {
 protected:
     void SetUp() override
     {
-        QFile lng(test::sourceDir() + "/resources/Qeltrix.LNG");
-        ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
-        home.write("Qeltrix.LNG", lng.readAll());
+        ASSERT_TRUE(test::installLanguageFile(home));
         sim::SimulatorOptions options;
         options.panel.model = model::QELMezvin;
         options.receiverPort = 0;

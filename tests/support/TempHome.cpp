@@ -47,4 +47,13 @@ QString sourceDir()
     return dir.isEmpty() ? QStringLiteral(QELTRIX_SOURCE_DIR_FALLBACK) : dir;
 }
 
+bool installLanguageFile(const TempHome &home)
+{
+    QFile shipped(sourceDir() + QStringLiteral("/resources/Qeltrix.LNG"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return false;
+    home.write(QStringLiteral("Qeltrix.LNG"), shipped.readAll());
+    return true;
+}
+
 } // namespace qel::test

@@ -31,4 +31,8 @@ private:
 // The repository's root, for tests that read shipped files.
 QString sourceDir();
 
+// Copies the shipped language file into `home`, so that texts come out as the
+// operator reads them. False when the shipped file cannot be read.
+bool installLanguageFile(const TempHome &home);
+
 } // namespace qel::test
