@@ -104,6 +104,13 @@ void ConexaoController::begin(const ConnectionInputs &inputs, int automatic)
     }
 }
 
+void ConexaoController::beginTransfer(const ConnectionInputs &inputs, LinkOperation op, int page)
+{
+    m_setup.operation = op;
+    m_setup.page = page;
+    begin(inputs, 0);
+}
+
 void ConexaoController::pressConnect(std::optional<ConnectionKind> chosen)
 {
     if (m_connectText != kConectar) {

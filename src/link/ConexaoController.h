@@ -55,6 +55,10 @@ public:
     // an expected call is being answered or is up, the window opens on it;
     // on an established session the transfer of setSetup() starts at once.
     void begin(const ConnectionInputs &inputs, int automatic = 0);
+    // The window shown again on an established session for a transfer: the
+    // transfer is handed to the session at once, and "&Conectar" after it
+    // failed gives it up rather than starting a new connection.
+    void beginTransfer(const ConnectionInputs &inputs, LinkOperation op, int page);
     // "&Conectar" pressed with `chosen` checked.
     void pressConnect(std::optional<ConnectionKind> chosen);
 

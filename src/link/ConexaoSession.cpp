@@ -198,6 +198,12 @@ void ConexaoSession::start(Transport &transport)
 
 Status ConexaoSession::requestOperation(LinkOperation op, int page)
 {
+    if (!m_sessionActive)
+        return makeError(QString::fromUtf8(situation::Desconectado));
+    // A transfer that is asked for or moving owns the session until it ends:
+    // a second one would take over its cursor and report under its name.
+    if (transferPending())
+        return makeError(QStringLiteral("Transferência em andamento"));
     if (isDownload(op) || isUpload(op)) {
         Result<RangeList> ranges = transferRanges(op, page, m_setup.model, m_setup.firmware);
         if (!ranges)

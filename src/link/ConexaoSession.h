@@ -148,7 +148,11 @@ public:
 
     // An operator's transfer on an established session (the connection window
     // shown again with an operation): it starts as soon as the session is idle.
+    // Refused without a session and while another transfer is asked for or
+    // moving.
     Status requestOperation(LinkOperation op, int page);
+    // A transfer has been asked for and has not ended yet.
+    bool transferPending() const { return isDownload(m_operation) || isUpload(m_operation); }
     // Hang up and end the session (online pages).
     void SolicitaDesconexao();
     // Close the transport and reset the session; `reason` is appended to the
@@ -161,6 +165,8 @@ public:
 
     int state() const { return m_state; }
     bool linkUp() const { return m_linkUp; }
+    // A transport is being opened or carries the session.
+    bool transportInUse() const { return !m_transport.isNull(); }
     LinkOperation operation() const { return m_operation; }
     std::uint8_t connectedModel() const { return m_connectedModel; }
     std::uint8_t firmware() const { return m_setup.firmware; }

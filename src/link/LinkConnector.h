@@ -37,6 +37,8 @@ public:
     // Ends the attempt: the dialogue stops, the session ends, the transport
     // closes.
     void CancelaConexao();
+    // A receiver-account or cloud dialogue is under way.
+    bool inSetUp() const { return m_inSetUp; }
 
     // The link variant the receiver accepted (69 on other links).
     int linkVariant() const { return m_variant; }

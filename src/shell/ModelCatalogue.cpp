@@ -14,23 +14,23 @@ using E = EditorFrameKind;
 using O = OnlineFrameKind;
 
 // clang-format off
-//  code  name           zones 24bit  ip    rcvOnly serial aes   fwStat  trb52  editor              online
+//  code  name           zones 24bit  ip    rcvOnly serial aes   fwStat  trb52  editor              online  image  record  communicator  connectPage
 constexpr std::array<ModelInfo, 15> kModels = {{
-    {8,  "QEL Zorvel",   24, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {16, "QEL Tamiro",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {24, "QEL Veskal",   48, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {30, "QEL Pirano",   48, false, true,  false, false, false, true,  false, E::Programacao, O::Online, kImage, kRecord},
-    {32, "QEL Ixtera",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {37, "QEL Nortak",  250, true,  true,  false, false, false, false, false, E::ProgramacaoQELNortak, O::OnlineQELNortak, kNortakImage, kNortakRecord},
-    {46, "QEL Jovrak",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {48, "QEL Corvia",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {49, "QEL Kelmor",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {50, "QEL Lupard",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
-    {52, "QEL Mezvin",   48, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord},
-    {54, "QEL Drumel",   36, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord},
-    {65, "QEL Fosken",   64, false, true,  false, true,  false, true,  false, E::Programacao, O::OnlineNovo, kImage, kRecord},
-    {81, "QEL Galvir",   48, false, false, true,  true,  false, false, false, E::Programacao, O::OnlineGPRS, kImage, kRecord},
-    {97, "QEL Hostra",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord},
+    {8,  "QEL Zorvel",   24, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {16, "QEL Tamiro",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {24, "QEL Veskal",   48, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {30, "QEL Pirano",   48, false, true,  false, false, false, true,  false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {32, "QEL Ixtera",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {37, "QEL Nortak",  250, true,  true,  false, false, false, false, false, E::ProgramacaoQELNortak, O::OnlineQELNortak, kNortakImage, kNortakRecord, false,  0},
+    {46, "QEL Jovrak",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {48, "QEL Corvia",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {49, "QEL Kelmor",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {50, "QEL Lupard",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {52, "QEL Mezvin",   48, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord, false, 16},
+    {54, "QEL Drumel",   36, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord, false, 16},
+    {65, "QEL Fosken",   64, false, true,  false, true,  false, true,  false, E::Programacao, O::OnlineNovo, kImage, kRecord, false,  0},
+    {81, "QEL Galvir",   48, false, false, true,  true,  false, false, false, E::Programacao, O::OnlineGPRS, kImage, kRecord, true ,  0},
+    {97, "QEL Hostra",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
 }};
 // clang-format on
 
@@ -52,7 +52,7 @@ ModelInfo modelInfo(std::uint8_t code)
     if (const ModelInfo *info = findModel(code))
         return *info;
     return ModelInfo{code, nullptr, 48, false, false, false, false, false, false, false,
-                     E::Programacao, O::Online, kImage, kRecord};
+                     E::Programacao, O::Online, kImage, kRecord, false, 0};
 }
 
 QString ModelName(std::uint8_t code)

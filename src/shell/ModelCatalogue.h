@@ -46,6 +46,12 @@ struct ModelInfo {
     OnlineFrameKind onlineFrame;
     int configImageSize;        // bytes of the configuration image
     int editorRecordSize;       // bytes of the editor record
+    // The GPRS communicator: no display texts, wireless devices or event
+    // pages, transfers of the whole memory only, and a serial session ends
+    // after an upload.
+    bool communicator;
+    // The editor page read at once after every connect (0: none).
+    int connectDownloadPage;
 };
 
 // The fifteen known models, in code order.

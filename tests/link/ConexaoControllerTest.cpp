@@ -8,6 +8,7 @@
 #include "link/io/MemoryTransport.h"
 #include "link/io/TcpTransport.h"
 #include "shell/ModelCatalogue.h"
+#include "sim/SimPanel.h"
 #include "sim/SimReceiver.h"
 #include "sim/Simulator.h"
 #include "support/TempHome.h"
@@ -98,6 +99,29 @@ TEST_F(Controller, AfterAFailedTransferConectarGivesItUp)
     EXPECT_TRUE(controller.groupEnabled());
     EXPECT_EQ(closes, QList<bool>{false});
     EXPECT_TRUE(controller.cancelledTransfer());
+}
+
+// The window shown again on an established session for a transfer that then
+// fails: "&Conectar" gives the transfer up instead of connecting anew (a new
+// connection would report success for a transfer that never completed).
+TEST_F(Controller, AfterAFailedTransferOnAnEstablishedSessionConectarGivesItUp)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true, LinkOperation::Connect));
+    controller.begin(inputs());
+    controller.pressConnect(ConnectionKind::ReceiverAccount);
+    ASSERT_TRUE(waitFor([&] { return !closes.isEmpty(); })) << connector.failureText().toStdString();
+    ASSERT_EQ(closes, QList<bool>{true});
+
+    simulator.panel()->faults().disconnect = sim::FaultTrigger::at(simulator.panel()->exchangeCount() + 3);
+    controller.beginTransfer(inputs(), LinkOperation::DownloadConfiguration, 0);
+    EXPECT_FALSE(controller.closeEnabled());
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }));
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Conectar"));
+    EXPECT_TRUE(controller.closeEnabled());
+    controller.pressConnect(ConnectionKind::ReceiverAccount);
+    EXPECT_EQ(closes, (QList<bool>{true, false}));
+    EXPECT_TRUE(controller.cancelledTransfer());
+    EXPECT_EQ(kinds.size(), 1) << "no new connection was started";
 }
 
 TEST_F(Controller, ThePhoneLineNeedsAnAvailableModem)

@@ -545,6 +545,25 @@ TEST_F(SessionEngine, TransferWaitsForTheUserCommandBusyMark)
     EXPECT_EQ(log.successes.last(), LinkOperation::DownloadConfiguration);
 }
 
+// A second operation asked for while a transfer moves would take over its
+// cursor and its success would be reported under the other's name.
+TEST_F(SessionEngine, ASecondOperationIsRefusedWhileATransferMoves)
+{
+    begin(setupFor(model::QELVeskal, ConnectionKind::Ethernet), simulatedPanel(simPanel(model::QELVeskal)));
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(session->requestOperation(LinkOperation::DownloadConfiguration, 0).ok());
+    EXPECT_FALSE(session->requestOperation(LinkOperation::UploadConfiguration, 0).ok());
+    EXPECT_FALSE(session->requestOperation(LinkOperation::DownloadConfiguration, 0).ok());
+    ASSERT_TRUE(waitFor([&] { return log.successes.size() == 2; }));
+    EXPECT_EQ(log.successes.last(), LinkOperation::DownloadConfiguration);
+    EXPECT_TRUE(session->requestOperation(LinkOperation::UploadConfiguration, 0).ok());
+    ASSERT_TRUE(waitFor([&] { return log.successes.size() == 3; }));
+    EXPECT_EQ(log.successes.last(), LinkOperation::UploadConfiguration);
+    // Without a session there is nothing to run it on.
+    session->CancelaConexao();
+    EXPECT_FALSE(session->requestOperation(LinkOperation::DownloadConfiguration, 0).ok());
+}
+
 TEST_F(SessionEngine, UserCommandAnswersGoToTheQueue)
 {
     begin(setupFor(model::QELMezvin, ConnectionKind::Ethernet), simulatedPanel(simPanel(model::QELMezvin)));

@@ -88,6 +88,22 @@ protected:
         return QTest::qWaitFor([&] { return window->workSession().connected; }, kWaitMs);
     }
 
+    // Connected with nothing moving (QEL Mezvin reads a page after every
+    // connect).
+    bool settled()
+    {
+        return QTest::qWaitFor(
+            [&] { return window->controller().state() == session::WorkState::Connected && !window->conexaoWindow()->isVisible(); },
+            kWaitMs);
+    }
+
+    bool waitForHistory(int action, int expected)
+    {
+        return QTest::qWaitFor([&] { return history(action) == expected; }, kWaitMs) &&
+               QTest::qWaitFor([&] { return window->controller().state() != session::WorkState::Transferring; },
+                               kWaitMs);
+    }
+
     // A client reached by Ethernet, last connected that way.
     int addEthernetClient(const QString &name)
     {
@@ -209,23 +225,26 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     EXPECT_EQ(history(history_action::ConexaoCliente), 1);
     EXPECT_EQ(window->connectButton()->text(), "Desconectar");
     EXPECT_TRUE(window->pageVisible(TFormMain::Online));
-    EXPECT_TRUE(window->downloadButton()->isEnabled());
     EXPECT_FALSE(window->toolAction("&Clientes")->isEnabled());
+    // QEL Mezvin reads its remote-control page at once; the transfer
+    // buttons wait for it.
+    EXPECT_FALSE(window->downloadButton()->isEnabled());
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(window->statusText(2).startsWith("Tempo de conexão: 00:00:"));
-    // QEL Mezvin reads its remote-control page at once.
     EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 1);
+    EXPECT_TRUE(window->downloadButton()->isEnabled());
 
     window->BaixarConfiguracoes(0);
-    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 2);
+    ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 2));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 2);
     window->BaixarConfiguracoes(4); // "Zonas" only
-    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 3);
+    ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 3));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 3);
     EXPECT_TRUE(window->workSession().connected);
 
     window->EnviaConfiguracoes(0);
     EXPECT_EQ(questions.value(0), "Confirma envio de todas as configurações ?");
-    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 1);
+    ASSERT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
     EXPECT_TRUE(window->workSession().connected);
 
     window->connectButton()->click(); // "Desconectar"
@@ -256,7 +275,7 @@ TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
               1);
     EXPECT_EQ(history(history_action::InsercaoCliente), 1);
     EXPECT_EQ(history(history_action::ConexaoCliente), 1);
-    EXPECT_EQ(window->linkService().outcome().kind, link::ConnectionKind::ReceiverAccount);
+    EXPECT_EQ(window->linkService().kindInUse(), link::ConnectionKind::ReceiverAccount);
 
     // A second start hands the same line over: the client is closed, found
     // again and reconnected; nothing is created.
@@ -282,6 +301,7 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
                    .arg(simulator.receiver()->port()));
     ASSERT_TRUE(loggedIn());
     ASSERT_TRUE(connected());
+    ASSERT_TRUE(settled());
     refuse << "A conta configurada é diferente da conta utilizada para conexão.";
     window->EnviaConfiguracoes(0);
     ASSERT_EQ(questions.size(), 2) << questions.join("|").toStdString();
@@ -294,7 +314,7 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
     window->EnviaConfiguracoes(4);
     EXPECT_EQ(questions[2], "Confirma o envio das configurações da aba em edição ?\n"
                             "Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
-    EXPECT_EQ(history(history_action::EnvioConfiguracoes), 1);
+    EXPECT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
 }
 
 TEST_F(MainWindow, ClosingAPageClosesTheClientOnlyForTheEditingPages)
@@ -353,7 +373,7 @@ TEST_F(MainWindow, WithoutSenhacntTheStoredPanelPasswordIsUsed)
     ASSERT_TRUE(loggedIn());
     ASSERT_TRUE(connected()) << window->conexaoWindow()->situationLabelText().toStdString();
     EXPECT_EQ(window->workSession().clientCode, code);
-    EXPECT_EQ(window->linkService().outcome().kind, link::ConnectionKind::Ethernet);
+    EXPECT_EQ(window->linkService().kindInUse(), link::ConnectionKind::Ethernet);
 }
 
 TEST_F(MainWindow, LevelThreeWatchesButDoesNotEdit)
@@ -385,19 +405,26 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
 {
     ASSERT_TRUE(openEthernetClientAsAdministrator());
     ASSERT_TRUE(connectOpenClient());
+    ASSERT_TRUE(settled());
 
-    bool handedOver = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        (void)QTest::qWaitFor([&] { return window->conexaoWindow()->isVisible(); }, kWaitMs);
-        window->receiveCommandLine(kProgram + "CONTA=FFFF;");
-        handedOver = true;
-    });
     const int before = history(history_action::RecepcaoConfiguracoes);
     window->BaixarConfiguracoes(0);
-    EXPECT_TRUE(handedOver);
+    link::TFormConexao *conexao = window->conexaoWindow();
+    ASSERT_TRUE(conexao->isVisible());
+    // While the transfer moves the window cannot be closed: neither Esc nor
+    // the title bar gives it up.
+    EXPECT_FALSE(conexao->closeButton()->isEnabled());
+    QTest::keyClick(conexao, Qt::Key_Escape);
+    conexao->close();
+    EXPECT_TRUE(conexao->isVisible());
+
+    window->receiveCommandLine(kProgram + "CONTA=FFFF;");
+    QTest::qWait(50);
+    EXPECT_TRUE(window->workSession().clientOpen());
     // The transfer finished and was recorded before the client was closed.
-    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
+    EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
 }
 
 TEST_F(MainWindow, ToolButtonsRefuseALowLevel)

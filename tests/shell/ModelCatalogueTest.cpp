@@ -56,6 +56,15 @@ TEST(ModelCatalogue, PerModelFactsMatchTheirLists)
     EXPECT_EQ(having(&ModelInfo::cloudAes), (std::set<int>{52, 54}));
     EXPECT_EQ(having(&ModelInfo::firmwareFromStatus), (std::set<int>{30, 65}));
     EXPECT_EQ(having(&ModelInfo::troubleCommand52), (std::set<int>{52, 54}));
+    EXPECT_EQ(having(&ModelInfo::communicator), (std::set<int>{81}));
+    std::set<int> readPage16;
+    for (const ModelInfo &m : modelCatalogue()) {
+        if (m.connectDownloadPage != 0) {
+            EXPECT_EQ(m.connectDownloadPage, 16) << int(m.code);
+            readPage16.insert(m.code);
+        }
+    }
+    EXPECT_EQ(readPage16, (std::set<int>{52, 54}));
 
     EXPECT_EQ(modelInfo(37).editorFrame, EditorFrameKind::ProgramacaoQELNortak);
     EXPECT_EQ(modelInfo(37).configImageSize, 254241);

@@ -111,9 +111,10 @@ void LinkService::prepare(LinkOperation op, int page, int automatic)
     m_operation = op;
     m_page = page;
     m_outcome = {};
-    m_transferOnLink = op != LinkOperation::Connect && m_session.linkUp();
-    if (m_transferOnLink)
+    if (op != LinkOperation::Connect && m_session.linkUp()) {
+        m_controller.beginTransfer(connectionInputs(), op, page);
         return;
+    }
 
     SessionSetup setup;
     setup.model = m_client.model;
@@ -135,14 +136,6 @@ void LinkService::prepare(LinkOperation op, int page, int automatic)
     m_controller.setSetup(setup, plan);
     m_controller.setPhone(m_client.phone);
     m_controller.begin(connectionInputs(), automatic);
-}
-
-void LinkService::start()
-{
-    if (!m_transferOnLink)
-        return;
-    if (Status ok = m_session.requestOperation(m_operation, m_page); !ok)
-        emit situationChanged(ok.errorMessage());
 }
 
 void LinkService::finish(bool accepted)
@@ -175,6 +168,12 @@ void LinkService::SolicitaDesconexao()
 bool LinkService::busy() const
 {
     return m_session.state() != ConexaoSession::Stop;
+}
+
+bool LinkService::attempting() const
+{
+    return m_session.transportInUse() || m_connector.inSetUp() ||
+           (m_kindChosen == ConnectionKind::PhoneModem && m_modem.inCall());
 }
 
 std::unique_ptr<Transport> LinkService::openTransport(ConnectionKind kind)

@@ -83,13 +83,13 @@ public:
 
     ConnectionInputs connectionInputs() const;
 
-    // Readies the controller for `op` before the window is shown. Connecting
+    // Readies the controller for `op` as the window is shown. Connecting
     // resets the window's choices (with `automatic` 1 or 2 as the controller
-    // takes it); a transfer on an established session keeps the link.
+    // takes it); a transfer on an established session keeps the link and is
+    // handed to the session at once.
     void prepare(LinkOperation op, int page, int automatic = 0);
-    // Called once the window is shown: a transfer on an established session
-    // is handed to the session now.
-    void start();
+    LinkOperation operation() const { return m_operation; }
+    int page() const { return m_page; }
     // The window closed (accepted or not): fills outcome().
     void finish(bool accepted);
     const LinkOutcome &outcome() const { return m_outcome; }
@@ -104,6 +104,9 @@ public:
     bool linkUp() const { return m_session.linkUp(); }
     // A transfer or an attempt is in progress.
     bool busy() const;
+    // Something of a connection is under way: a transport opening or up, a
+    // set-up dialogue, a phone call.
+    bool attempting() const;
 
     ConexaoSession &session() { return m_session; }
     ConexaoController &controller() { return m_controller; }
@@ -141,7 +144,6 @@ private:
     ClientLink m_client;
     LinkOperation m_operation = LinkOperation::Connect;
     int m_page = 0;
-    bool m_transferOnLink = false;
     std::optional<ConnectionKind> m_kindChosen;
     QDateTime m_sessionStart;
     LinkOutcome m_outcome;

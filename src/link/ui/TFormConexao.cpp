@@ -47,7 +47,7 @@ TFormConexao::TFormConexao(QWidget *parent) : QDialog(parent)
     layout->addWidget(progressGroup);
     layout->addLayout(buttons);
 
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_close, &QPushButton::clicked, this, &TFormConexao::reject);
     connect(m_connect, &QPushButton::clicked, this, [this] {
         if (m_controller) {
             m_controller->pressConnect(chosenKind());
@@ -67,7 +67,7 @@ void TFormConexao::attach(ConexaoController &controller)
     connect(&controller, &ConexaoController::cleared, this, &TFormConexao::clearProgress);
     connect(&controller, &ConexaoController::closeRequested, this, [this](bool success) {
         if (isVisible())
-            success ? accept() : reject();
+            done(success ? Accepted : Rejected);
     });
     connect(&controller, &ConexaoController::noticeRequested, this, &TFormConexao::showNotice);
     connect(&controller, &ConexaoController::modemUnavailable, this, [this] {
@@ -75,6 +75,13 @@ void TFormConexao::attach(ConexaoController &controller)
                               Translate("Modem não está disponível. Verifique as configurações do modem"));
     });
     showControllerState();
+}
+
+void TFormConexao::reject()
+{
+    if (!m_close->isEnabled())
+        return;
+    QDialog::reject();
 }
 
 void TFormConexao::showNotice(ConexaoController::Notice notice)

@@ -44,6 +44,10 @@ public:
     QString situationLabelText() const;
     QProgressBar *progressBar() const { return m_progress; }
 
+    // Esc and the title bar's close act as "&Fechar": refused while it is
+    // disabled (a connect or a transfer is under way and ends on its own).
+    void reject() override;
+
 signals:
     // "&Conectar" with a way chosen.
     void connectRequested(qel::link::ConnectionKind kind);

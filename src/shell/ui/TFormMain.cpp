@@ -1,29 +1,23 @@
 #include "shell/ui/TFormMain.h"
 
+#include "clients/ClientRegister.h"
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
-#include "clients/ClientRegister.h"
 #include "db/DatabaseNames.h"
 #include "db/TMDados.h"
 #include "db/ui/TFormConfigBD.h"
 #include "db/ui/TFormSysAcc.h"
 #include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "history/HistoryWriter.h"
 #include "history/ui/TFormHistorico.h"
-#include "link/service/LinkService.h"
-#include "link/ui/TFormConexao.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
 #include "shell/Language.h"
 #include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
-#include "shell/PanelCodings.h"
 #include "shell/Settings.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
-#include "shell/session/OpenClient.h"
-#include "shell/session/ReceiverClient.h"
+#include "shell/ui/FrameEditor.h"
 #include "shell/ui/HostedFrames.h"
 #include "shell/ui/TFormSobre.h"
 #include "tools/CommSettings.h"
@@ -35,8 +29,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,16 +48,11 @@ namespace qel {
 
 namespace {
 
+using session::WorkState;
+
 constexpr int kAuxiliaryMs = 50;
 constexpr int kConnectionTickMs = 1000;
 constexpr int kEditWatchMs = 500;
-constexpr int kCommandLineMs = 10;
-constexpr int kClosePageMs = 50;
-// Where the configuration keeps its first monitoring account (two bytes of
-// digit-nibble coding).
-constexpr int kMonitoringAccountAddress = 512;
-// How long closing the program waits for a connected panel to hang up.
-constexpr int kCloseWaitMs = 2000;
 
 const char *const kPageCaptions[TFormMain::PageCount] = {
     QEL_TEXT("Edição"), QEL_TEXT("Mensagens"), QEL_TEXT("Dispositivos sem fio"), QEL_TEXT("Online"), QEL_TEXT("Eventos"), QEL_TEXT("Backup programação"), QEL_TEXT("Backup mensagens"),
@@ -76,9 +63,16 @@ QString panelText(const char *name, const QString &value = {})
     return Translate(name) + QStringLiteral(": ") + value;
 }
 
-bool isModel(int model, std::uint8_t code)
+void applyControl(QWidget *w, const session::Control &c)
 {
-    return (model & 0xFF) == code;
+    w->setEnabled(c.enabled);
+    w->setVisible(c.visible);
+}
+
+void applyControl(QAction *a, const session::Control &c)
+{
+    a->setEnabled(c.enabled);
+    a->setVisible(c.visible);
 }
 
 } // namespace
@@ -89,8 +83,17 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     setWindowTitle(QStringLiteral("Norvastel Qeltrix"));
     installAdministratorPrompt(*m_dados, this);
 
-    m_link = std::make_unique<link::LinkService>(m_clock, [this] { return m_dados->database(); });
-    m_link->setPortDevice(deviceForPortNumber);
+    session::SessionDatabase database;
+    database.main = [this] { return m_dados->database(); };
+    database.timer = [this] { return m_dados->autoDatabase(); };
+    database.afterError = [this] { (void)m_dados->recoverAfterError(); };
+    database.isOpen = [this] { return m_dados->isConnected(); };
+    m_controller = std::make_unique<session::WorkSessionController>(m_clock, std::move(database));
+    m_controller->link().setPortDevice(deviceForPortNumber);
+    m_controller->setPrompter(session::OperatorPrompter{
+        [this](const QString &caption, const QString &text) { message(caption, text); },
+        [this](const QString &text) { return confirm(text); }});
+
     m_prompter = Prompter::boxes();
     m_runDialog = [](QDialog &dialog) { return dialog.exec(); };
     m_quit = [] { QCoreApplication::quit(); };
@@ -109,42 +112,17 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     };
 
     buildWindow();
+    m_frameEditor = std::make_unique<FrameEditor>(*m_editor);
+    m_controller->setEditor(m_frameEditor.get());
+    m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
 
     m_conexao = new link::TFormConexao(this);
-    m_conexao->attach(m_link->controller());
-    connect(m_link.get(), &link::LinkService::progressChanged, m_conexao, &link::TFormConexao::setProgress);
-    connect(&m_link->session(), &link::ConexaoSession::situationChanged, m_conexao,
+    m_conexao->attach(m_controller->link().controller());
+    connect(&m_controller->link(), &link::LinkService::progressChanged, m_conexao,
+            &link::TFormConexao::setProgress);
+    connect(&m_controller->link().session(), &link::ConexaoSession::situationChanged, m_conexao,
             &link::TFormConexao::setSituation);
-    connect(m_link.get(), &link::LinkService::modemStatus, this, &TFormMain::AtualizaStatusModem);
-    connect(m_link.get(), &link::LinkService::sessionEnded, this, [this](int endState) {
-        // The modem link warns on its own before it re-initialises.
-        if (endState == link::ConexaoSession::MaximumTime &&
-            m_link->kindInUse() != link::ConnectionKind::PhoneModem)
-            message(captionInformacao(),
-                    Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
-        // A transfer that fails while the window is shown is handled when it closes.
-        if (m_session.connected && !m_conexaoShown)
-            EncerramentoOnline(false);
-    });
-    connect(m_link.get(), &link::LinkService::callBackRinging, this, [this] {
-        // TimerAuxiliarAtende: the window is shown for the call-back.
-        if (!m_conexaoShown && m_session.clientOpen() && !m_session.connected)
-            runAuxiliary([this] { BtnConectarClick(); });
-    });
-    connect(m_link.get(), &link::LinkService::maximumTimeWarning, this, [this] {
-        message(captionInformacao(),
-                Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
-    });
-    connect(m_link.get(), &link::LinkService::firmwareChanged, this,
-            [this](std::uint8_t version) {
-                m_session.firmware = version;
-                // The editor rebuilds its firmware-dependent pages when the
-                // operator next changes page.
-                if (rights().editor && m_session.clientOpen()) {
-                    m_editor->core().firmware = version;
-                    editor::setRebuildFlag(true);
-                }
-            });
+    connect(m_conexao, &QDialog::finished, this, &TFormMain::conexaoFinished);
 
     m_auxTimer = new QTimer(this);
     m_auxTimer->setSingleShot(true);
@@ -160,11 +138,11 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     connect(m_connectionTimer, &QTimer::timeout, this, &TFormMain::connectionTick);
     m_editWatchTimer = new QTimer(this);
     m_editWatchTimer->setInterval(kEditWatchMs);
-    connect(m_editWatchTimer, &QTimer::timeout, this, &TFormMain::editWatch);
-    m_commandLineTimer = new QTimer(this);
-    m_commandLineTimer->setSingleShot(true);
-    m_commandLineTimer->setInterval(kCommandLineMs);
-    connect(m_commandLineTimer, &QTimer::timeout, this, &TFormMain::CarregaClienteReceptorIP);
+    connect(m_editWatchTimer, &QTimer::timeout, this, &TFormMain::applyControls);
+
+    connectSession();
+    applyControls();
+    resize(1180, 760);
 }
 
 TFormMain::~TFormMain()
@@ -172,12 +150,52 @@ TFormMain::~TFormMain()
     // The link's objects refer to the window's clock and database.
     if (m_conexao)
         m_conexao->hide();
-    m_link.reset();
+    m_controller.reset();
 }
 
 void TFormMain::setPortDevice(std::function<QString(int)> fn)
 {
-    m_link->setPortDevice(std::move(fn));
+    m_controller->link().setPortDevice(std::move(fn));
+}
+
+void TFormMain::connectSession()
+{
+    session::WorkSessionController *c = m_controller.get();
+    connect(c, &session::WorkSessionController::stateChanged, this, &TFormMain::applyControls);
+    connect(c, &session::WorkSessionController::clientChanged, this, &TFormMain::clientChanged);
+    connect(c, &session::WorkSessionController::modemStatus, this, &TFormMain::AtualizaStatusModem);
+    connect(c, &session::WorkSessionController::connectionWindowRequested, this, [this] {
+        if (m_conexao)
+            m_conexao->open();
+    });
+    connect(c, &session::WorkSessionController::connectionWindowCloseRequested, this, [this] {
+        if (m_conexao && m_conexao->isVisible())
+            m_conexao->done(QDialog::Rejected);
+    });
+    connect(c, &session::WorkSessionController::onlineStarted, this, [this] {
+        const session::WorkSession &s = m_controller->values();
+        m_online->carregaCliente({s.clientCode, s.model, s.operador.perfil});
+        m_online->IniciaFrameOnline();
+        setTransferButtonsEnabled(true);
+        applyControls();
+        m_connectionTimer->start();
+        connectionTick();
+    });
+    connect(c, &session::WorkSessionController::onlineEnded, this, [this] {
+        m_connectionTimer->stop();
+        setTransferButtonsEnabled(false);
+        applyControls();
+        m_status[2]->setText(panelText(QEL_TEXT("Situação"), Translate("Desconectado")));
+        afterPageClosed();
+    });
+    connect(c, &session::WorkSessionController::partitionsChanged, this,
+            [this] { m_online->AtualizaParticionamento(); });
+    connect(c, &session::WorkSessionController::pageActivationRequested, this,
+            [this](session::MainPage page) { activatePage(static_cast<Page>(page)); });
+    connect(c, &session::WorkSessionController::programClosed, this, [this] {
+        if (!m_inCloseEvent)
+            close();
+    });
 }
 
 void TFormMain::buildWindow()
@@ -258,17 +276,20 @@ void TFormMain::buildWindow()
             m_events->IniciaFrame();
             m_eventsStarted = true;
         }
-        showPage(Eventos, true);
+        m_eventsOpened = true;
+        applyControls();
         activatePage(Eventos);
     });
     connect(m_btnBackup, &QPushButton::clicked, this, [this] {
         if (!rights().backup)
             return;
-        showPage(BackupProgramacao, true);
+        m_backupOpened = true;
+        applyControls();
         activatePage(BackupProgramacao);
     });
     connect(m_btnRecuperar, &QPushButton::clicked, this, [this] {
-        showPage(BackupMensagens, true);
+        m_backupMessagesOpened = true;
+        applyControls();
         activatePage(BackupMensagens);
     });
 
@@ -277,12 +298,16 @@ void TFormMain::buildWindow()
     m_pages->setTabsClosable(true);
     m_editor = new editor::TFrameProgramacao(m_pages);
     m_editor->setHost(editor::EditorHost{
-        [this] { return m_dados->database(); }, [this] { return qint64(m_session.operador.codigo); },
-        [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); },
+        [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
+        [this](int action, qint64 item) {
+            if (m_dados->isConnected())
+                GravaHistorico(m_dados->database(), HistoryAuthor{workSession().operador.codigo, workSession().clientCode},
+                               action, static_cast<int>(item));
+        },
         [this] { (void)m_dados->recoverAfterError(); }});
     m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
     m_devices = new UnavailableFrame<HostedFrame>(m_pages);
-    m_online = new UnavailableOnlineFrame([this] { m_link->SolicitaDesconexao(); }, m_pages);
+    m_online = new UnavailableOnlineFrame([this] { m_controller->link().SolicitaDesconexao(); }, m_pages);
     m_events = new UnavailableFrame<EventsFrame>(m_pages);
     m_pageWidgets[Edicao] = m_editor;
     m_pageWidgets[Mensagens] = m_messages;
@@ -318,17 +343,8 @@ void TFormMain::buildWindow()
     m_status[0]->setText(panelText(QEL_TEXT("Usuário")));
     m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
     m_status[2]->setText(panelText(QEL_TEXT("Situação")));
-
-    // Nobody is logged in yet.
-    for (QAction *a : {m_actHistorico, m_actConfiguracao, m_actUsuarios, m_actClientes, m_actSupervisao})
-        a->setEnabled(false);
-    m_operationPanel->hide();
-    m_clientName->hide();
-    for (QPushButton *b : {m_btnConectar, m_btnBaixar, m_btnEnviar, m_btnEventos, m_btnBackup, m_btnSalvar})
-        b->setEnabled(false);
-    m_btnRecuperar->hide();
-    resize(1180, 760);
 }
+
 
 QAction *TFormMain::toolAction(const char *caption) const
 {
@@ -355,17 +371,11 @@ void TFormMain::runAuxiliary(std::function<void()> step)
 
 void TFormMain::receiveCommandLine(const QString &joinedCommandLine)
 {
-    m_session.pendingCommandLine = joinedCommandLine;
-    if (!m_startedUp || !m_session.operador.loggedIn())
-        return; // read by the start-up
-    // A transfer in the connection window is never cut short: the line waits.
-    if (m_conexaoShown) {
-        m_handOverWaiting = true;
-        return;
+    m_controller->receiveCommandLine(joinedCommandLine);
+    if (m_startedUp && workSession().operador.loggedIn()) {
+        raise();
+        activateWindow();
     }
-    raise();
-    activateWindow();
-    m_commandLineTimer->start();
 }
 
 void TFormMain::startUp()
@@ -373,7 +383,7 @@ void TFormMain::startUp()
     if (m_startedUp)
         return;
     m_startedUp = true;
-    m_session.clearInUseRequest = session::clearInUseRequested(m_session.pendingCommandLine);
+    m_controller->setClearInUseRequest(session::clearInUseRequested(m_controller->pendingCommandLine()));
     runAuxiliary([this] { SynchroInicializa(); });
 }
 
@@ -392,8 +402,7 @@ void TFormMain::SynchroInicializa()
         m_quit();
     });
     termination->install();
-    if (m_session.clearInUseRequest)
-        RegistroUsoCliente(0, false);
+    m_controller->databaseOpened();
     TimerAuxiliarLogin();
 }
 
@@ -414,32 +423,27 @@ void TFormMain::databaseFailed(const QString &why)
 
 void TFormMain::TimerAuxiliarLogin()
 {
-    if (const auto given = session::loginFromCommandLine(m_session.pendingCommandLine)) {
-        auto checked = ConfirmaLoginSenha(m_dados->database(), given->login, given->password);
-        if (!checked || !checked->has_value()) {
-            endProgram(Translate("Parâmetros de acesso incorretos. O programa será encerrado."), captionAviso());
+    using Login = session::WorkSessionController::CommandLineLogin;
+    switch (m_controller->loginFromCommandLine()) {
+    case Login::LoggedIn:
+        break;
+    case Login::Refused:
+        endProgram(Translate("Parâmetros de acesso incorretos. O programa será encerrado."), captionAviso());
+        return;
+    case Login::NotGiven: {
+        const std::optional<OperadorLogado> operador = m_loginPrompt(this);
+        if (!operador || !operador->loggedIn()) {
+            endProgram(Translate("Usuário não informado. O programa será encerrado."), captionAviso());
             return;
         }
-        loggedIn(**checked);
+        m_status[0]->setText(panelText(QEL_TEXT("Usuário"), operador->nome));
+        AtualizaPainelOperacao();
+        m_controller->loggedIn(*operador);
         return;
     }
-    const std::optional<OperadorLogado> operador = m_loginPrompt(this);
-    if (!operador || !operador->loggedIn()) {
-        endProgram(Translate("Usuário não informado. O programa será encerrado."), captionAviso());
-        return;
     }
-    loggedIn(*operador);
-}
-
-void TFormMain::loggedIn(const OperadorLogado &operador)
-{
-    m_session.operador = operador;
-    gravaHistorico(history_action::Login);
-    applyToolRights();
-    m_status[0]->setText(panelText(QEL_TEXT("Usuário"), operador.nome));
+    m_status[0]->setText(panelText(QEL_TEXT("Usuário"), workSession().operador.nome));
     AtualizaPainelOperacao();
-    initialiseModem();
-    CarregaClienteReceptorIP();
 }
 
 void TFormMain::endProgram(const QString &text, const QString &caption)
@@ -450,21 +454,13 @@ void TFormMain::endProgram(const QString &text, const QString &caption)
     m_quit();
 }
 
-void TFormMain::initialiseModem()
-{
-    m_link->CarregaConfiguracaoModem();
-    if (m_link->modemConfig().modemEnabled) {
-        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Iniciando. Aguarde...")));
-        m_link->InicializaModem();
-    } else {
-        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Desabilitado")));
-    }
-}
-
 void TFormMain::AtualizaStatusModem(int code)
 {
-    const QString com = QStringLiteral(" COM") + QString::number(m_link->modemConfig().modemPort);
+    const QString com = QStringLiteral(" COM") + QString::number(linkService().modemConfig().modemPort);
     switch (code) {
+    case session::WorkSessionController::kModemDisabled:
+        m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Desabilitado")));
+        break;
     case link::ModemLink::Ready:
         m_status[2]->setText(panelText(QEL_TEXT("Modem"), Translate("Iniciado")));
         break;
@@ -488,180 +484,117 @@ void TFormMain::AtualizaStatusModem(int code)
     }
 }
 
-void TFormMain::applyToolRights()
-{
-    const session::MainRights allowed = rights();
-    m_actConfiguracao->setEnabled(allowed.configuracao);
-    m_actClientes->setEnabled(allowed.clientes && !m_session.connected);
-    m_actHistorico->setEnabled(allowed.historico);
-    m_actSupervisao->setEnabled(allowed.supervisao);
-    m_actUsuarios->setEnabled(allowed.usuarios);
-}
-
 void TFormMain::AtualizaPainelOperacao()
 {
     auto clients = listClients(m_dados->database());
-    m_operationPanel->setVisible(m_session.operador.loggedIn() && clients && !clients->isEmpty());
+    m_hasClients = clients && !clients->isEmpty();
+    applyControls();
+}
+
+// --- the controls ---------------------------------------------------------------
+
+void TFormMain::applyControls()
+{
+    const session::WorkSession &s = workSession();
+    session::MainInputs in;
+    in.rights = rights();
+    in.state = m_controller->state();
+    in.model = static_cast<std::uint8_t>(s.model);
+    in.hasClients = m_hasClients;
+    in.unsavedEdits = s.clientOpen() && ((in.rights.editor && m_editor->temAlteracoes()) ||
+                                         (m_pages->currentIndex() == Mensagens && m_messages->temAlteracoes()));
+    in.eventsOpened = m_eventsOpened;
+    in.backupOpened = m_backupOpened;
+    in.backupMessagesOpened = m_backupMessagesOpened;
+    const session::MainControlState c = session::mainControls(in);
+
+    applyControl(m_actEncerrar, c.encerrar);
+    applyControl(m_actSobre, c.sobre);
+    applyControl(m_actHistorico, c.historico);
+    applyControl(m_actConfiguracao, c.configuracao);
+    applyControl(m_actUsuarios, c.usuarios);
+    applyControl(m_actClientes, c.clientes);
+    applyControl(m_actSupervisao, c.supervisao);
+    applyControl(m_actBuscador, c.buscador);
+    applyControl(m_actManual, c.manual);
+
+    m_operationPanel->setVisible(c.operationPanelVisible);
+    applyControl(m_btnSelecionar, c.selecionar);
+    applyControl(m_btnConectar, c.conectar);
+    applyControl(m_btnBaixar, c.baixar);
+    applyControl(m_btnEnviar, c.enviar);
+    applyControl(m_btnEventos, c.eventos);
+    applyControl(m_btnBackup, c.backup);
+    applyControl(m_btnSalvar, c.salvar);
+    applyControl(m_btnRecuperar, c.recuperar);
+    m_btnSelecionar->setText(TranslateCaption(c.selectReadsClose ? "Fechar edição" : "Selecionar cliente"));
+    m_btnConectar->setText(TranslateCaption(c.connectReadsDisconnect ? "Desconectar" : "Conectar"));
+    m_clientName->setVisible(c.clientNameVisible);
+    m_downloadPageAction->setVisible(c.activePageTransfers);
+    m_uploadPageAction->setVisible(c.activePageTransfers);
+
+    bool anyPage = false;
+    for (int p = 0; p < PageCount; ++p) {
+        m_pages->setTabVisible(p, c.pageVisible[p]);
+        anyPage = anyPage || c.pageVisible[p];
+    }
+    m_pages->setVisible(anyPage);
+}
+
+void TFormMain::clientChanged()
+{
+    const session::WorkSession &s = workSession();
+    AtualizaPainelOperacao();
+    if (!s.clientOpen()) {
+        m_eventsOpened = m_backupOpened = m_backupMessagesOpened = false;
+        m_editWatchTimer->stop();
+        m_clientName->clear();
+        m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
+        m_status[2]->setText(panelText(QEL_TEXT("Situação")));
+        applyControls();
+        return;
+    }
+    m_clientName->setText(s.clientName);
+    m_status[1]->setText(panelText(QEL_TEXT("Cliente"), s.clientName));
+    const HostedClient hosted{s.clientCode, s.model, s.operador.perfil};
+    if (!modelInfo(static_cast<std::uint8_t>(s.model)).communicator)
+        m_messages->carregaCliente(hosted);
+    m_devices->carregaCliente(hosted);
+    m_events->carregaCliente(hosted);
+    m_eventsStarted = false;
+    m_editWatchTimer->start();
+    applyControls();
+    activatePage(Edicao);
 }
 
 // --- clients ------------------------------------------------------------------
 
 void TFormMain::selecionarCliente()
 {
-    if (m_session.clientOpen()) {
+    if (workSession().clientOpen()) {
         // "Fechar edição"
-        FechaCliente();
-        m_pages->hide();
-        m_clientName->hide();
+        m_controller->closeClient();
         return;
     }
     AtualizaPainelOperacao();
-    if (const std::optional<int> chosen = m_chooseClient(this))
-        abrirCliente(*chosen);
+    m_controller->setOperatorBusy(true);
+    const std::optional<int> chosen = m_chooseClient(this);
+    m_controller->setOperatorBusy(false);
+    if (chosen)
+        m_controller->openClient(*chosen);
 }
 
 bool TFormMain::abrirCliente(int clientCode)
 {
-    if (m_session.clientOpen())
-        FechaCliente();
-    auto client = session::readOpenClient(m_dados->database(), clientCode);
-    if (!client) {
-        message(captionErro(), Translate("Não foi possível carregar informações da central"));
-        return false;
-    }
-    m_session.clientCode = clientCode;
-    m_session.lastSelectedClient = clientCode;
-    m_session.clientName = client->name;
-    m_btnSelecionar->setText(TranslateCaption("Fechar edição"));
-    m_clientName->setText(client->name);
-    m_clientName->show();
-    m_status[1]->setText(panelText(QEL_TEXT("Cliente"), client->name));
-    CarregaCliente(*client);
-    RegistroUsoCliente(clientCode, true);
-    return true;
-}
-
-void TFormMain::CarregaCliente(const session::OpenClient &client)
-{
-    const int level = m_session.operador.perfil;
-    const session::MainRights allowed = session::rightsFor(level);
-    m_link->setClient(client.link);
-    m_session.model = client.model;
-    m_session.firmware = client.firmware;
-    m_session.companyCode = client.companyCode;
-    m_session.sendCompanyCode = client.sendCompanyCode;
-    m_session.autoDownload = session::automaticDownload(client.autoDownloadFlag, level);
-
-    const bool galvir = isModel(client.model, model::QELGalvir);
-    if (allowed.editor) {
-        editor::ProgramacaoCore &core = m_editor->core();
-        core.model = static_cast<std::uint8_t>(client.model & 0xFF);
-        core.firmware = static_cast<std::uint8_t>(client.firmware & 0xFF);
-        core.clientCode = m_session.clientCode;
-        core.operatorLevel = level;
-        core.record = &m_editorRecord;
-        core.reference = &m_editorRecord;
-        core.image = &m_editorImage;
-        if (Status read = m_editor->abreCliente(); !read)
-            message(captionErro(), read.errorMessage());
-    }
-    const HostedClient hosted{m_session.clientCode, client.model, level};
-    if (!galvir)
-        m_messages->carregaCliente(hosted);
-    m_devices->carregaCliente(hosted);
-    m_events->carregaCliente(hosted);
-    m_eventsStarted = false;
-
-    m_btnEventos->setVisible(!galvir);
-    if (!allowed.editor) {
-        m_pages->hide();
-        for (Page p : {Edicao, Mensagens, Dispositivos})
-            showPage(p, false);
-        m_btnBackup->setEnabled(false);
-    } else {
-        showPage(Edicao, true);
-        showPage(Mensagens, !galvir);
-        showPage(Dispositivos, !galvir);
-        m_btnBackup->setEnabled(true);
-        activatePage(Edicao);
-    }
-    m_btnEventos->setEnabled(!galvir);
-    m_btnConectar->setEnabled(true);
-    m_btnSalvar->setEnabled(false);
-    m_downloadPageAction->setVisible(!galvir);
-    m_uploadPageAction->setVisible(!galvir);
-    m_editWatchTimer->start();
+    return m_controller->openClient(clientCode);
 }
 
 void TFormMain::FechaCliente()
 {
-    if (m_session.connected)
-        EncerramentoOnline(true);
-    for (int p = 0; p < PageCount; ++p) {
-        if (p != Online)
-            showPage(static_cast<Page>(p), false);
-    }
-    RegistroUsoCliente(m_session.clientCode, false);
-    m_session.clientCode = 0;
-    m_session.model = 0;
-    m_session.clientName.clear();
-    for (QPushButton *b : {m_btnConectar, m_btnBackup, m_btnEventos, m_btnSalvar, m_btnBaixar, m_btnEnviar})
-        b->setEnabled(false);
-    m_btnRecuperar->hide();
-    m_editWatchTimer->stop();
-    m_btnSelecionar->setText(TranslateCaption("Selecionar cliente"));
-    m_btnConectar->setText(TranslateCaption("Conectar"));
-    m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
-    m_status[2]->setText(panelText(QEL_TEXT("Situação")));
-}
-
-void TFormMain::RegistroUsoCliente(int clientCode, bool open)
-{
-    if (m_dados->isConnected())
-        session::RegistroUsoCliente(m_dados->autoDatabase(), m_session, clientCode, open);
-}
-
-void TFormMain::CarregaClienteReceptorIP()
-{
-    if (m_session.clientOpen()) {
-        FechaCliente();
-        m_pages->hide();
-        m_clientName->hide();
-    }
-    AtualizaPainelOperacao();
-    const session::ReceiverClientRequest request = session::receiverClientRequest(m_session.pendingCommandLine);
-    if (!request.actionable())
-        return;
-    const HistoryAuthor author{m_session.operador.codigo, 0};
-    auto client = session::findOrCreateReceiverClient(m_dados->database(), author, request,
-                                                      settings::modelosContaEPorta());
-    if (!client) {
-        (void)m_dados->recoverAfterError();
-        message(captionErro(), client.errorMessage());
-        return;
-    }
-    AtualizaPainelOperacao();
-    if (!abrirCliente(client->code))
-        return;
-    if (request.password) {
-        link::ClientLink l = m_link->client();
-        l.password = *request.password;
-        m_link->setClient(l);
-    }
-    m_session.autoDownload = session::automaticDownload(request.autoDownload, m_session.operador.perfil);
-    m_automatic = request.password ? 2 : 1;
-    BtnConectarClick();
-    m_automatic = 0;
+    m_controller->closeClient();
 }
 
 // --- pages ----------------------------------------------------------------------
-
-void TFormMain::showPage(Page page, bool visible)
-{
-    m_pages->setTabVisible(page, visible);
-    if (visible)
-        m_pages->show();
-}
 
 void TFormMain::activatePage(Page page)
 {
@@ -677,35 +610,33 @@ void TFormMain::afterPageClosed()
             return;
         }
     }
-    m_pages->hide();
 }
 
 void TFormMain::closePage(int index)
 {
     switch (index) {
     case Online:
-        if (m_session.connected)
-            m_online->SolicitaEncerramento();
-        else
-            showPage(Online, false);
+        if (m_controller->state() == WorkState::Connected)
+            m_controller->BtnConectarClick(); // the online page ends its session
         break;
     case Edicao:
     case Mensagens:
     case Dispositivos:
-        FechaCliente();
-        m_clientName->hide();
+        m_controller->closeClient();
+        break;
+    case Eventos:
+        m_eventsOpened = false;
         break;
     case BackupProgramacao:
-        showPage(BackupProgramacao, false);
+        m_backupOpened = false;
         break;
     case BackupMensagens:
-        showPage(BackupMensagens, false);
-        m_btnRecuperar->setVisible(m_pages->isTabVisible(BackupProgramacao));
+        m_backupMessagesOpened = false;
         break;
     default:
-        showPage(static_cast<Page>(index), false);
         break;
     }
+    applyControls();
     afterPageClosed();
 }
 
@@ -717,92 +648,39 @@ int TFormMain::activeEditorPageNumber(int current) const
     return page->info().number;
 }
 
-void TFormMain::editWatch()
-{
-    const bool editorChanged = rights().editor && m_editor->temAlteracoes();
-    const bool messagesChanged = m_pages->currentIndex() == Mensagens && m_messages->temAlteracoes();
-    m_btnSalvar->setEnabled(m_session.clientOpen() && (editorChanged || messagesChanged));
-}
-
 void TFormMain::BtnSalvarClick()
 {
-    m_editor->RemoveFocoEdicao();
-    if (rights().editor && m_editor->temAlteracoes())
-        m_editor->salvarEdicao();
+    m_controller->salvarEdicao();
     if (m_messages->temAlteracoes())
         m_messages->SalvarMensagens();
-    editWatch();
+    applyControls();
 }
 
 // --- the link ---------------------------------------------------------------------
 
-bool TFormMain::runConexao(link::LinkOperation op, int page, int automatic)
+void TFormMain::conexaoFinished(int result)
 {
-    if (op == link::LinkOperation::Connect)
-        m_conexao->setInputs(m_link->connectionInputs());
-    else
-        m_conexao->setProgress(0, 1);
-    m_link->prepare(op, page, automatic);
-    m_conexaoShown = true;
-    m_conexao->open();
-    m_link->start();
-    if (m_conexao->isVisible()) {
-        QEventLoop loop;
-        connect(m_conexao, &QDialog::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    m_conexaoShown = false;
-    const bool accepted = m_conexao->result() == QDialog::Accepted;
-    m_link->finish(accepted);
-    if (m_session.connected && m_link->linkUp())
+    if (workSession().connected && linkService().linkUp())
         connectionTick();
     else
         m_status[2]->setText(
             panelText(QEL_TEXT("Situação"), m_conexao->situationLabelText().section(QStringLiteral(": "), 1)));
-    if (m_session.connected && !m_link->linkUp())
-        EncerramentoOnline(false);
-    if (std::exchange(m_handOverWaiting, false))
-        m_commandLineTimer->start();
-    return accepted;
+    m_controller->connectionWindowFinished(result == QDialog::Accepted);
 }
 
 void TFormMain::BtnConectarClick()
 {
-    if (m_session.connected) {
-        // "Desconectar": the online page ends its session and reports back.
-        m_online->SolicitaEncerramento();
-        return;
-    }
-    if (!m_session.clientOpen())
-        return;
-    const bool ok = runConexao(link::LinkOperation::Connect, 0, m_automatic);
-    const link::LinkOutcome &outcome = m_link->outcome();
-    if (!ok)
-        return;
-    if (outcome.reportedModel != (m_session.model & 0xFF)) {
-        m_link->CancelaConexao();
-        return;
-    }
-    const session::MainRights allowed = rights();
-    const bool galvir = isModel(m_session.model, model::QELGalvir);
-    m_session.connected = true;
-    gravaHistorico(history_action::ConexaoCliente);
-    m_btnConectar->setText(TranslateCaption("Desconectar"));
-    showPage(Online, true);
-    m_online->carregaCliente({m_session.clientCode, m_session.model, m_session.operador.perfil});
-    m_online->IniciaFrameOnline();
-    setTransferButtonsEnabled(true);
-    m_btnBaixar->setEnabled(allowed.transfers);
-    m_btnEnviar->setEnabled(allowed.transfers);
-    m_actClientes->setEnabled(false);
-    activatePage(galvir ? Edicao : Online);
-    m_connectionTimer->start();
-    connectionTick();
-    if (m_session.autoDownload)
-        BaixarConfiguracoes(0);
-    else if (allowed.transfers &&
-             (isModel(m_session.model, model::QELMezvin) || isModel(m_session.model, model::QELDrumel)))
-        BaixarConfiguracoes(16);
+    m_controller->BtnConectarClick();
+}
+
+void TFormMain::BaixarConfiguracoes(int page)
+{
+    m_controller->BaixarConfiguracoes(page);
+}
+
+void TFormMain::EnviaConfiguracoes(int page)
+{
+    m_controller->EnviaConfiguracoes(page);
 }
 
 void TFormMain::setTransferButtonsEnabled(bool enabled)
@@ -811,32 +689,9 @@ void TFormMain::setTransferButtonsEnabled(bool enabled)
         f->setTransfersEnabled(enabled);
 }
 
-void TFormMain::EncerramentoOnline(bool cancel)
-{
-    if (cancel)
-        m_link->CancelaConexao();
-    if (!m_session.connected)
-        return;
-    m_session.connected = false;
-    gravaHistorico(history_action::DesconexaoCliente);
-    m_connectionTimer->stop();
-    m_btnConectar->setText(TranslateCaption("Conectar"));
-    showPage(Online, false);
-    m_btnBaixar->setEnabled(false);
-    m_btnEnviar->setEnabled(false);
-    setTransferButtonsEnabled(false);
-    applyToolRights();
-    if (rights().editor && m_session.clientOpen()) {
-        m_editor->CarregaCoresPaginas();
-        activatePage(Edicao);
-    }
-    m_status[2]->setText(panelText(QEL_TEXT("Situação"), Translate("Desconectado")));
-    afterPageClosed();
-}
-
 void TFormMain::connectionTick()
 {
-    const QDateTime start = m_link->sessionStart();
+    const QDateTime start = linkService().sessionStart();
     const qint64 seconds = start.isValid() ? std::max<qint64>(0, start.secsTo(QDateTime::currentDateTime())) : 0;
     const QString text = QStringLiteral("%1:%2:%3")
                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -851,109 +706,23 @@ void TFormMain::showTransferMenu(bool download)
     (download ? m_downloadMenu : m_uploadMenu)->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-void TFormMain::BaixarConfiguracoes(int page)
-{
-    if (m_transferRunning || !m_session.connected)
-        return;
-    m_transferRunning = true;
-    const bool editorShown = rights().editor;
-    activatePage(Edicao);
-    if (editorShown) {
-        // A page download changes only that page's bytes of the current image.
-        m_editor->core().PreparaImagemParaRecepcao(page);
-        editorImageToLink();
-    }
-    const bool ok = runConexao(link::LinkOperation::DownloadConfiguration, page);
-    if (ok) {
-        gravaHistorico(history_action::RecepcaoConfiguracoes);
-        if (editorShown) {
-            linkImageToEditor();
-            m_editor->aposRecepcao(page);
-        }
-        m_online->AtualizaParticionamento();
-    }
-    m_transferRunning = false;
-    if (!ok)
-        afterFailedTransfer();
-}
-
-void TFormMain::EnviaConfiguracoes(int page)
-{
-    if (m_transferRunning || !m_session.connected || !rights().transfers)
-        return;
-    const QString question =
-        page == 0 ? Translate("Confirma envio de todas as configurações") + QStringLiteral(" ?")
-                  : Translate("Confirma o envio das configurações da aba em edição") + QStringLiteral(" ?\n") +
-                        Translate("Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
-    if (!confirm(question))
-        return;
-    if (!m_editor->preparaEnvio())
-        return;
-    // Through a receiver, a configuration for another account would leave
-    // the panel unreachable the way it was just reached.
-    if (m_link->kindInUse() == link::ConnectionKind::ReceiverAccount) {
-        const QString configured = QStringLiteral("%1%2")
-                                       .arg(DecodePanelDigits(m_editorImage[kMonitoringAccountAddress]), 2, 16,
-                                            QLatin1Char('0'))
-                                       .arg(DecodePanelDigits(m_editorImage[kMonitoringAccountAddress + 1]), 2, 16,
-                                            QLatin1Char('0'))
-                                       .toUpper();
-        if (configured != m_link->client().account.toUpper() &&
-            !confirm(Translate("A conta configurada é diferente da conta utilizada para conexão.") +
-                     QLatin1Char('\n') + Translate("Confirma envio das configurações") + QStringLiteral(" ?")))
-            return;
-    }
-    m_transferRunning = true;
-    editorImageToLink();
-    const bool ok = runConexao(link::LinkOperation::UploadConfiguration, page);
-    m_transferRunning = false;
-    if (!ok) {
-        afterFailedTransfer();
-        return;
-    }
-    gravaHistorico(history_action::EnvioConfiguracoes);
-    if (m_editor->temAlteracoes())
-        m_editor->salvarEdicao();
-    if (isModel(m_session.model, model::QELGalvir) && m_link->kindInUse() == link::ConnectionKind::SerialPort) {
-        EncerramentoOnline(true);
-        return;
-    }
-    m_online->AtualizaParticionamento();
-    m_editor->CarregaCoresPaginas();
-}
-
-void TFormMain::editorImageToLink()
-{
-    QByteArray &image = m_link->images().configuration;
-    std::copy_n(m_editorImage.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), image.begin());
-}
-
-void TFormMain::linkImageToEditor()
-{
-    const QByteArray &image = m_link->images().configuration;
-    std::copy_n(image.begin(), std::min<std::size_t>(m_editorImage.size(), image.size()), m_editorImage.begin());
-}
-
-void TFormMain::afterFailedTransfer()
-{
-    if (m_link->outcome().cancelledTransfer)
-        BtnConectarClick();
-}
-
 // --- tool buttons ---------------------------------------------------------------
-
-session::MainRights TFormMain::rights() const
-{
-    return session::rightsFor(m_session.operador.perfil);
-}
 
 bool TFormMain::requireRight(bool allowed)
 {
-    if (!m_session.operador.loggedIn())
+    if (!workSession().operador.loggedIn())
         return false;
     if (!allowed)
         message(captionErro(), Translate("Usuário não possui autorização de acesso à esta função"));
     return allowed;
+}
+
+int TFormMain::runModal(QDialog &dialog)
+{
+    m_controller->setOperatorBusy(true);
+    const int result = m_runDialog(dialog);
+    m_controller->setOperatorBusy(false);
+    return result;
 }
 
 void TFormMain::openHistorico()
@@ -962,23 +731,21 @@ void TFormMain::openHistorico()
         return;
     TFormHistorico window(m_dados->database(), this);
     window.setClientChooser(TFormBuscaCliente::historyChooser(m_dados->database(), m_dados->autoDatabase()));
-    window.CarregaFiltros(QDate::currentDate(), m_session.clientName);
+    window.CarregaFiltros(QDate::currentDate(), workSession().clientName);
     window.CarregaItens();
-    m_runDialog(window);
+    runModal(window);
 }
 
 void TFormMain::openClientes()
 {
     if (!requireRight(rights().clientes))
         return;
-    TFormClientes window(m_dados->database(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, this);
+    TFormClientes window(m_dados->database(), HistoryAuthor{workSession().operador.codigo, workSession().clientCode},
+                         this);
     window.CarregaItens();
-    m_runDialog(window);
+    runModal(window);
     AtualizaPainelOperacao();
-    if (m_session.clientOpen() && !m_session.connected) {
-        if (auto client = session::readOpenClient(m_dados->database(), m_session.clientCode))
-            m_link->setClient(client->link);
-    }
+    m_controller->reloadClientLink();
 }
 
 void TFormMain::openConfiguracao()
@@ -989,22 +756,21 @@ void TFormMain::openConfiguracao()
     auto before = CarregaConfig(db);
     TFormConfig window(db, this);
     window.CarregaConfig();
-    const bool accepted = m_runDialog(window) == QDialog::Accepted;
+    const bool accepted = runModal(window) == QDialog::Accepted;
     auto after = CarregaConfig(db);
     if (!accepted || !before || !after)
         return;
-    if (modemPrecisaReiniciar(modemChoices(*before), modemChoices(*after))) {
-        m_link->FinalizaSerialModem();
-        initialiseModem();
-    }
+    if (modemPrecisaReiniciar(modemChoices(*before), modemChoices(*after)))
+        m_controller->restartModem();
 }
 
 void TFormMain::openUsuarios()
 {
     if (!requireRight(rights().usuarios))
         return;
-    TFormUsuarios window(m_dados->database(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, this);
-    m_runDialog(window);
+    TFormUsuarios window(m_dados->database(), HistoryAuthor{workSession().operador.codigo, workSession().clientCode},
+                         this);
+    runModal(window);
 }
 
 void TFormMain::openSupervisao()
@@ -1012,13 +778,13 @@ void TFormMain::openSupervisao()
     if (!requireRight(rights().supervisao))
         return;
     TFormSupervisao window(m_dados->database(), m_dados->autoDatabase(), this);
-    m_runDialog(window);
+    runModal(window);
 }
 
 void TFormMain::openSobre()
 {
     TFormSobre window(this);
-    m_runDialog(window);
+    runModal(window);
 }
 
 void TFormMain::openManual()
@@ -1027,14 +793,6 @@ void TFormMain::openManual()
 }
 
 // --- helpers ------------------------------------------------------------------------
-
-void TFormMain::gravaHistorico(int action, int item)
-{
-    if (!m_dados->isConnected() || !m_session.operador.loggedIn())
-        return;
-    GravaHistorico(m_dados->database(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, action,
-                   item);
-}
 
 void TFormMain::message(const QString &caption, const QString &text)
 {
@@ -1049,26 +807,17 @@ bool TFormMain::confirm(const QString &text)
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closing) {
-        event->accept();
+    // Closing is always allowed; the work session may first wait for the
+    // panel to hang up, and then closes the window itself.
+    m_inCloseEvent = true;
+    m_controller->closeProgram();
+    m_inCloseEvent = false;
+    if (!m_controller->closed()) {
+        event->ignore();
         return;
     }
-    m_closing = true;
-    if (m_session.clientOpen())
-        RegistroUsoCliente(m_session.clientCode, false);
-    if (m_session.connected) {
-        m_online->SolicitaEncerramento();
-        QElapsedTimer waited;
-        waited.start();
-        while (m_link->busy() && waited.elapsed() < kCloseWaitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    m_link->CancelaConexao();
-    m_link->FinalizaSerialModem();
     m_connectionTimer->stop();
     m_editWatchTimer->stop();
-    if (m_session.operador.loggedIn())
-        gravaHistorico(history_action::Logout);
     m_dados->close();
     event->accept();
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "editor/EditorRecord.h"
 #include "history/ui/Prompter.h"
 #include "link/Clock.h"
-#include "link/ConexaoSession.h"
-#include "operators/OperatorSession.h"
-#include "shell/session/OpenClient.h"
-#include "shell/session/WorkSession.h"
-#include "link/ui/TFormConexao.h"
 #include "link/service/LinkService.h"
+#include "link/ui/TFormConexao.h"
+#include "operators/OperatorSession.h"
+#include "shell/session/WorkSessionController.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,6 +28,7 @@ class QWidget;
 namespace qel {
 
 class TMDados;
+class FrameEditor;
 class HostedFrame;
 class OnlineFrame;
 class MessagesFrame;
@@ -39,11 +37,12 @@ namespace editor {
 class TFrameProgramacao;
 }
 
-// The main window ("Norvastel Qeltrix") and owner of the work session: the
-// start-up after the single-instance check, the operator's login, one open
-// client at a time, the panel link (connect, download, upload through the
-// connection window), the editor and the other pages, and the history of what
-// the operator did.
+// The main window ("Norvastel Qeltrix"): the view of the work session. The
+// session itself (the operator, the open client, the link and what runs on
+// it) is WorkSessionController's; the window shows its state through
+// mainControls(), hands it the operator's clicks, hosts the connection
+// window it asks for and the pages, and runs the start-up's windows (the
+// database settings, the login).
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -72,13 +71,13 @@ public:
     // The joined command line of this start or of a later one (the hand-over
     // of the single-instance check).
     void receiveCommandLine(const QString &joinedCommandLine);
-    const QString &joinedCommandLine() const { return m_session.pendingCommandLine; }
+    const QString &joinedCommandLine() const { return m_controller->pendingCommandLine(); }
 
     // The start-up after the window is shown: the database, the login, the
     // modem, the command-line client. Runs on the event loop.
     void startUp();
 
-    // The work session's steps (see the class comment).
+    // The operator's steps; each hands over to the work session.
     void selecionarCliente();
     bool abrirCliente(int clientCode);
     void FechaCliente();
@@ -86,14 +85,13 @@ public:
     void BaixarConfiguracoes(int page);
     void EnviaConfiguracoes(int page);
     void BtnSalvarClick();
-    void EncerramentoOnline(bool cancel);
-    void CarregaClienteReceptorIP();
     void AtualizaStatusModem(int code);
     void closePage(int index);
 
-    const session::WorkSession &workSession() const { return m_session; }
+    session::WorkSessionController &controller() { return *m_controller; }
+    const session::WorkSession &workSession() const { return m_controller->values(); }
     TMDados &dados() { return *m_dados; }
-    link::LinkService &linkService() { return *m_link; }
+    link::LinkService &linkService() { return m_controller->link(); }
     link::TFormConexao *conexaoWindow() const { return m_conexao; }
     editor::TFrameProgramacao *editorFrame() const { return m_editor; }
     QTabWidget *pages() const { return m_pages; }
@@ -105,6 +103,7 @@ public:
     QPushButton *saveButton() const { return m_btnSalvar; }
     QPushButton *eventsButton() const { return m_btnEventos; }
     QPushButton *backupButton() const { return m_btnBackup; }
+    QAction *downloadPageAction() const { return m_downloadPageAction; }
     QAction *toolAction(const char *caption) const;
     QString statusText(int panel) const;
     bool pageVisible(Page page) const;
@@ -116,39 +115,31 @@ protected:
 
 private:
     void buildWindow();
-    void translateCaptions();
+    void connectSession();
     void runAuxiliary(std::function<void()> step);
 
     void SynchroInicializa();
     void databaseFailed(const QString &message);
     void TimerAuxiliarLogin();
-    void loggedIn(const OperadorLogado &operador);
     void endProgram(const QString &text, const QString &caption);
-    void initialiseModem();
     void AtualizaPainelOperacao();
 
-    void CarregaCliente(const session::OpenClient &client);
-    void RegistroUsoCliente(int clientCode, bool open);
-    void showPage(Page page, bool visible);
+    // Shows every control as mainControls() has it for the session now.
+    void applyControls();
+    void clientChanged();
     void activatePage(Page page);
     void afterPageClosed();
     void setTransferButtonsEnabled(bool enabled);
-    void applyToolRights();
-    void editWatch();
     void connectionTick();
-
-    // Shows the connection window for `op` until it closes; true when it
-    // ended with Ok.
-    bool runConexao(link::LinkOperation op, int page, int automatic = 0);
-    void afterFailedTransfer();
-    // The editor keeps its own image; the link transfers a copy of it.
-    void editorImageToLink();
-    void linkImageToEditor();
+    void conexaoFinished(int result);
     int activeEditorPageNumber(int current) const;
     void showTransferMenu(bool download);
 
-    session::MainRights rights() const;
+    session::MainRights rights() const { return m_controller->rights(); }
     bool requireRight(bool allowed);
+    // Runs a modal window of the operator; a command line handed over
+    // meanwhile waits for it.
+    int runModal(QDialog &dialog);
     void openHistorico();
     void openClientes();
     void openConfiguracao();
@@ -156,15 +147,14 @@ private:
     void openSupervisao();
     void openSobre();
     void openManual();
-    void gravaHistorico(int action, int item = 0);
     void message(const QString &caption, const QString &text);
     bool confirm(const QString &text);
 
     std::unique_ptr<TMDados> m_dados;
     link::SystemClock m_clock;
-    std::unique_ptr<link::LinkService> m_link;
+    std::unique_ptr<session::WorkSessionController> m_controller;
+    std::unique_ptr<FrameEditor> m_frameEditor;
     QPointer<link::TFormConexao> m_conexao;
-    session::WorkSession m_session;
     Prompter m_prompter;
     LoginPrompt m_loginPrompt;
     ClientChooser m_chooseClient;
@@ -205,6 +195,11 @@ private:
     OnlineFrame *m_online = nullptr;
     EventsFrame *m_events = nullptr;
     bool m_eventsStarted = false;
+    // the pages the operator opened with their buttons
+    bool m_eventsOpened = false;
+    bool m_backupOpened = false;
+    bool m_backupMessagesOpened = false;
+    bool m_hasClients = false;
     // status bar
     QLabel *m_status[3] = {};
     // timers
@@ -212,19 +207,10 @@ private:
     std::function<void()> m_auxStep;
     QTimer *m_connectionTimer = nullptr;
     QTimer *m_editWatchTimer = nullptr;
-    QTimer *m_commandLineTimer = nullptr;
-
-    // the editor's buffers, kept for every client
-    editor::ConfigImage m_editorImage = editor::emptyImage();
-    editor::EditorRecord m_editorRecord{};
 
     std::optional<int> m_pageClosing;
-    bool m_transferRunning = false;
     bool m_ending = false;
-    bool m_closing = false;
-    bool m_conexaoShown = false;
-    bool m_handOverWaiting = false; // a second start's line arrived during a transfer
-    int m_automatic = 0;            // the connection window's automatic connection
+    bool m_inCloseEvent = false;
     bool m_startedUp = false;
 };
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "editor/EditorRecord.h"
+#include "editor/ProgramacaoCore.h"
+#include "shell/Result.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The configuration editor as the work session drives it. The window's
+// editor frame implements it over its pages; CoreEditor implements it over
+// the editor core alone, for qelctl and the tests.
+namespace qel::session {
+
+// The client the editor opens, and the buffers it works on: they belong to
+// the work session and outlive the editor's use of them (until the next
+// openClient or closeClient).
+struct EditorClient {
+    qint64 clientCode = 0;
+    std::uint8_t model = 0;
+    std::uint8_t firmware = 0;
+    int operatorLevel = 0;
+    editor::EditorRecord *record = nullptr;
+    editor::ConfigImage *image = nullptr;
+};
+
+// Points the editor core at the client and its buffers (its reference is
+// the record itself: nothing is compared yet).
+void attachClient(editor::ProgramacaoCore &core, const EditorClient &client);
+
+class EditorPort {
+public:
+    virtual ~EditorPort() = default;
+
+    // Reads the client's newest configuration into the record and the image
+    // and shows it; a failure leaves a zero configuration.
+    virtual Status openClient(const EditorClient &client) = 0;
+    virtual void closeClient() = 0;
+    // Commits a cell the operator is still typing in.
+    virtual void commitFocusedCell() {}
+    // VerificaPaginaSenhas: a text refuses an upload before it is confirmed.
+    virtual QString verificaPaginaSenhas() { return {}; }
+    // The image a download of `page` starts from (the rest of the image is
+    // kept for a single page).
+    virtual void prepareReception(int page) = 0;
+    // The image holds a completed download of `page`: into the record and
+    // the pages, and stored as a new configuration. False when the store
+    // failed (the editor has told the operator and keeps the edits marked).
+    virtual bool received(int page) = 0;
+    // The pages into the record and the record into the image, before an
+    // upload. False when a page refuses its values (it has said why).
+    virtual bool takePages() = 0;
+    virtual bool hasChanges() const = 0;
+    // Stores the edits as a new configuration; false when that failed.
+    virtual bool save() = 0;
+    // Colours the pages against the reference.
+    virtual void recolour() {}
+    // The panel reported another firmware version.
+    virtual void firmwareChanged(std::uint8_t version) = 0;
+};
+
+// The editor core without pages: the record is the configuration as stored.
+class CoreEditor : public EditorPort {
+public:
+    explicit CoreEditor(editor::EditorHost host);
+
+    Status openClient(const EditorClient &client) override;
+    void closeClient() override;
+    void prepareReception(int page) override;
+    bool received(int page) override;
+    bool takePages() override;
+    bool hasChanges() const override { return m_core.changed || m_core.commentsChanged; }
+    bool save() override;
+    void firmwareChanged(std::uint8_t version) override { m_core.firmware = version; }
+
+    editor::ProgramacaoCore &core() { return m_core; }
+
+private:
+    editor::ProgramacaoCore m_core;
+};
+
+} // namespace qel::session

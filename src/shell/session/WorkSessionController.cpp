@@ -1,0 +1,609 @@
+#include "shell/session/WorkSessionController.h"
+
+#include "operators/OperatorSession.h"
+#include "shell/Language.h"
+#include "shell/ModelCatalogue.h"
+#include "shell/NameTables.h"
+#include "shell/PanelCodings.h"
+#include "shell/Settings.h"
+#include "shell/session/CommandLine.h"
+#include "shell/session/ReceiverClient.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace qel::session {
+
+namespace {
+
+using link::LinkOperation;
+
+// The TimerAuxiliarAtende delay: the window opens for an expected call-back
+// a moment after the ring, outside the modem's own event.
+constexpr qint64 kCallBackMs = 50;
+
+} // namespace
+
+WorkSessionController::WorkSessionController(link::Clock &clock, SessionDatabase database, QObject *parent)
+    : QObject(parent), m_clock(clock), m_db(std::move(database)), m_endingTimer(clock), m_commandLineTimer(clock),
+      m_callBackTimer(clock)
+{
+    m_link = std::make_unique<link::LinkService>(clock, m_db.main);
+    m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
+        m_db.main, [this] { return qint64(m_session.operador.codigo); },
+        [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); }, m_db.afterError});
+    m_editor = m_coreEditor.get();
+
+    connect(m_link.get(), &link::LinkService::modemStatus, this, &WorkSessionController::modemStatus);
+    connect(&m_link->session(), &link::ConexaoSession::succeeded, this, [this](LinkOperation op) {
+        // Only the operation the window was shown for counts, until its end
+        // has been taken; a call-back answered while connecting is that
+        // connect.
+        if (!m_operationOpen)
+            return;
+        if (op == m_windowOperation ||
+            (m_windowOperation == LinkOperation::Connect && op == LinkOperation::AnswerCallBack))
+            m_operationSucceeded = true;
+    });
+    connect(m_link.get(), &link::LinkService::sessionEnded, this, &WorkSessionController::sessionEnded);
+    connect(m_link.get(), &link::LinkService::callBackRinging, this, [this] {
+        if (m_state == WorkState::ClientOpen && !m_windowShown)
+            m_callBackTimer.start(kCallBackMs, [this] { BtnConectarClick(); });
+    });
+    connect(m_link.get(), &link::LinkService::maximumTimeWarning, this, [this] {
+        message(Translate("Informação"),
+                Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
+    });
+    connect(m_link.get(), &link::LinkService::firmwareChanged, this, [this](std::uint8_t version) {
+        m_session.firmware = version;
+        if (editorShown())
+            m_editor->firmwareChanged(version);
+    });
+}
+
+WorkSessionController::~WorkSessionController()
+{
+    m_link.reset();
+}
+
+void WorkSessionController::setEditor(EditorPort *editor)
+{
+    m_editor = editor ? editor : m_coreEditor.get();
+}
+
+bool WorkSessionController::editorShown() const
+{
+    return m_session.clientOpen() && rights().editor && commonEditor(static_cast<std::uint8_t>(m_session.model));
+}
+
+void WorkSessionController::setState(WorkState state)
+{
+    m_state = state;
+    emit stateChanged(state);
+    scheduleHandOver();
+}
+
+// --- start and operator -----------------------------------------------------------
+
+void WorkSessionController::receiveCommandLine(const QString &joinedCommandLine)
+{
+    m_session.pendingCommandLine = joinedCommandLine;
+    if (m_state == WorkState::NoOperator || m_closingProgram)
+        return; // the start-up reads it
+    m_handOverPending = true;
+    scheduleHandOver();
+}
+
+void WorkSessionController::databaseOpened()
+{
+    if (m_session.clearInUseRequest)
+        RegistroUsoCliente(0, false);
+}
+
+WorkSessionController::CommandLineLogin WorkSessionController::loginFromCommandLine()
+{
+    const auto given = session::loginFromCommandLine(m_session.pendingCommandLine);
+    if (!given)
+        return CommandLineLogin::NotGiven;
+    auto checked = ConfirmaLoginSenha(m_db.main(), given->login, given->password);
+    if (!checked || !checked->has_value())
+        return CommandLineLogin::Refused;
+    loggedIn(**checked);
+    return CommandLineLogin::LoggedIn;
+}
+
+void WorkSessionController::loggedIn(const OperadorLogado &operador)
+{
+    m_session.operador = operador;
+    gravaHistorico(history_action::Login);
+    setState(WorkState::LoggedIn);
+    restartModem();
+    CarregaClienteReceptorIP();
+}
+
+void WorkSessionController::setOperatorBusy(bool busy)
+{
+    m_operatorBusy = busy;
+    scheduleHandOver();
+}
+
+void WorkSessionController::restartModem()
+{
+    m_link->FinalizaSerialModem();
+    m_link->CarregaConfiguracaoModem();
+    if (!m_link->modemConfig().modemEnabled) {
+        emit modemStatus(kModemDisabled);
+        return;
+    }
+    emit modemStatus(link::ModemLink::Initialising);
+    m_link->InicializaModem();
+}
+
+// --- clients ----------------------------------------------------------------------
+
+bool WorkSessionController::openClient(int clientCode)
+{
+    if (m_state != WorkState::LoggedIn && m_state != WorkState::ClientOpen)
+        return false;
+    if (m_session.clientOpen())
+        finishCloseClient();
+    auto client = readOpenClient(m_db.main(), clientCode);
+    if (!client) {
+        message(Translate("Erro"), Translate("Não foi possível carregar informações da central"));
+        return false;
+    }
+    m_session.clientCode = clientCode;
+    m_session.lastSelectedClient = clientCode;
+    m_session.clientName = client->name;
+    CarregaCliente(*client);
+    RegistroUsoCliente(clientCode, true);
+    setState(WorkState::ClientOpen);
+    emit clientChanged();
+    if (rights().editor && !commonEditor(static_cast<std::uint8_t>(m_session.model)))
+        message(Translate("Informação"),
+                // clang-format off
+                Translate("A edição de configurações deste modelo de central ainda não está disponível nesta versão do programa.") +
+                // clang-format on
+                    QLatin1Char('\n') + ModelName(static_cast<std::uint8_t>(m_session.model)));
+    return true;
+}
+
+void WorkSessionController::CarregaCliente(const OpenClient &client)
+{
+    const int level = m_session.operador.perfil;
+    m_link->setClient(client.link);
+    m_session.model = client.model;
+    m_session.firmware = client.firmware;
+    m_session.companyCode = client.companyCode;
+    m_session.sendCompanyCode = client.sendCompanyCode;
+    m_session.autoDownload = automaticDownload(client.autoDownloadFlag, level);
+    if (!editorShown())
+        return;
+    EditorClient opened;
+    opened.clientCode = m_session.clientCode;
+    opened.model = static_cast<std::uint8_t>(client.model & 0xFF);
+    opened.firmware = static_cast<std::uint8_t>(client.firmware & 0xFF);
+    opened.operatorLevel = level;
+    opened.record = &m_record;
+    opened.image = &m_image;
+    if (Status read = m_editor->openClient(opened); !read)
+        message(Translate("Erro"), read.errorMessage());
+}
+
+void WorkSessionController::closeClient()
+{
+    if (!m_session.clientOpen())
+        return;
+    if (m_state == WorkState::Connected) {
+        endSession([this] { finishCloseClient(); });
+        return;
+    }
+    if (m_state != WorkState::ClientOpen)
+        return; // a connect, a transfer or the hang-up is under way
+    finishCloseClient();
+}
+
+void WorkSessionController::finishCloseClient()
+{
+    if (!m_session.clientOpen())
+        return;
+    if (m_session.connected)
+        EncerramentoOnline(true);
+    RegistroUsoCliente(m_session.clientCode, false);
+    m_editor->closeClient();
+    m_session.clientCode = 0;
+    m_session.model = 0;
+    m_session.clientName.clear();
+    m_session.autoDownload = false;
+    setState(WorkState::LoggedIn);
+    emit clientChanged();
+}
+
+void WorkSessionController::CarregaClienteReceptorIP()
+{
+    if (m_session.connected) {
+        endSession([this] { CarregaClienteReceptorIP(); });
+        return;
+    }
+    if (m_state != WorkState::LoggedIn && m_state != WorkState::ClientOpen)
+        return;
+    finishCloseClient();
+    emit clientChanged();
+    const ReceiverClientRequest request = receiverClientRequest(m_session.pendingCommandLine);
+    if (!request.actionable())
+        return;
+    const HistoryAuthor author{m_session.operador.codigo, 0};
+    auto client = findOrCreateReceiverClient(m_db.main(), author, request, settings::modelosContaEPorta());
+    if (!client) {
+        if (m_db.afterError)
+            m_db.afterError();
+        message(Translate("Erro"), client.errorMessage());
+        return;
+    }
+    if (!openClient(client->code))
+        return;
+    if (request.password) {
+        link::ClientLink l = m_link->client();
+        l.password = *request.password;
+        m_link->setClient(l);
+    }
+    m_session.autoDownload = automaticDownload(request.autoDownload, m_session.operador.perfil);
+    m_automatic = request.password ? 2 : 1;
+    BtnConectarClick();
+    m_automatic = 0;
+}
+
+void WorkSessionController::reloadClientLink()
+{
+    if (!m_session.clientOpen() || m_state != WorkState::ClientOpen)
+        return;
+    if (auto client = readOpenClient(m_db.main(), m_session.clientCode))
+        m_link->setClient(client->link);
+}
+
+void WorkSessionController::RegistroUsoCliente(int clientCode, bool open)
+{
+    if (!m_db.isOpen || m_db.isOpen())
+        session::RegistroUsoCliente(m_db.timer(), m_session, clientCode, open);
+}
+
+// --- the link ------------------------------------------------------------------------
+
+void WorkSessionController::BtnConectarClick()
+{
+    if (m_state == WorkState::Connected) {
+        // "Desconectar": the online page ends its session.
+        endSession({});
+        return;
+    }
+    if (m_state != WorkState::ClientOpen)
+        return;
+    showConnection(LinkOperation::Connect, 0, m_automatic);
+}
+
+void WorkSessionController::showConnection(LinkOperation op, int page, int automatic)
+{
+    m_windowOperation = op;
+    m_windowPage = page;
+    m_operationSucceeded = false;
+    m_operationOpen = true;
+    m_windowShown = true;
+    setState(op == LinkOperation::Connect ? WorkState::Connecting : WorkState::Transferring);
+    m_link->prepare(op, page, automatic);
+    emit connectionWindowRequested(op);
+}
+
+void WorkSessionController::connectionWindowFinished(bool accepted)
+{
+    if (!m_windowShown)
+        return;
+    m_windowShown = false;
+    // Acted on once the signals that closed the window have all been
+    // delivered: the session's own report of the operation comes with them.
+    QMetaObject::invokeMethod(
+        this,
+        [this, accepted, op = m_windowOperation] {
+            m_operationOpen = false;
+            m_link->finish(accepted);
+            if (m_closingProgram)
+                return;
+            if (op == LinkOperation::Connect)
+                connectFinished(accepted);
+            else
+                transferFinished(accepted);
+        },
+        Qt::QueuedConnection);
+}
+
+void WorkSessionController::connectFinished(bool)
+{
+    const bool up = m_operationSucceeded && m_link->linkUp() &&
+                    m_link->session().connectedModel() == (m_session.model & 0xFF);
+    if (!up) {
+        // Nothing of an attempt the window no longer shows may go on: a
+        // session left behind would hold the panel or the receiver account.
+        if (m_link->attempting())
+            m_link->CancelaConexao();
+        setState(WorkState::ClientOpen);
+        return;
+    }
+    const ModelInfo info = modelInfo(static_cast<std::uint8_t>(m_session.model));
+    m_session.connected = true;
+    gravaHistorico(history_action::ConexaoCliente);
+    setState(WorkState::Connected);
+    emit onlineStarted();
+    emit pageActivationRequested(info.communicator ? MainPage::Edicao : MainPage::Online);
+    if (m_session.autoDownload)
+        BaixarConfiguracoes(0);
+    else if (info.connectDownloadPage != 0)
+        BaixarConfiguracoes(info.connectDownloadPage);
+}
+
+void WorkSessionController::BaixarConfiguracoes(int page)
+{
+    if (m_state != WorkState::Connected || !rights().transfers || !editorShown())
+        return;
+    emit pageActivationRequested(MainPage::Edicao);
+    // A page download changes only that page's bytes of the current image.
+    m_editor->prepareReception(page);
+    QByteArray &linkImage = m_link->images().configuration;
+    std::copy_n(m_image.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), linkImage.begin());
+    showConnection(LinkOperation::DownloadConfiguration, page);
+}
+
+void WorkSessionController::EnviaConfiguracoes(int page)
+{
+    if (m_state != WorkState::Connected || !rights().transfers || !editorShown())
+        return;
+    m_editor->commitFocusedCell();
+    if (const QString refused = m_editor->verificaPaginaSenhas(); !refused.isEmpty()) {
+        message(Translate("Aviso"), refused);
+        return;
+    }
+    const QString question =
+        page == 0 ? Translate("Confirma envio de todas as configurações") + QStringLiteral(" ?")
+                  : Translate("Confirma o envio das configurações da aba em edição") + QStringLiteral(" ?\n") +
+                        Translate("Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
+    if (!confirm(question) || m_state != WorkState::Connected)
+        return;
+    if (!m_editor->takePages())
+        return;
+    // The monitoring account must read the same in the record and in the
+    // image made from it: anything else means the conversion went wrong, and
+    // the panel must not receive that image.
+    if (m_record[kMonitoringAccountRecord] != m_image.at(kMonitoringAccountImage) ||
+        m_record[kMonitoringAccountRecord + 1] != m_image.at(kMonitoringAccountImage + 1)) {
+        message(Translate("Aviso"),
+                Translate("Ocorreu uma falha interna, necessário encerrar a edição e recarregar esta central."));
+        closeClient();
+        return;
+    }
+    if (!checkUploadAccount() || m_state != WorkState::Connected)
+        return;
+    QByteArray &linkImage = m_link->images().configuration;
+    std::copy_n(m_image.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), linkImage.begin());
+    showConnection(LinkOperation::UploadConfiguration, page);
+}
+
+bool WorkSessionController::checkUploadAccount()
+{
+    // Through a receiver, a configuration for another account would leave
+    // the panel unreachable the way it was just reached.
+    if (m_link->kindInUse() != link::ConnectionKind::ReceiverAccount)
+        return true;
+    const QString configured = QStringLiteral("%1%2")
+                                   .arg(DecodePanelDigits(m_image[kMonitoringAccountImage]), 2, 16, QLatin1Char('0'))
+                                   .arg(DecodePanelDigits(m_image[kMonitoringAccountImage + 1]), 2, 16,
+                                        QLatin1Char('0'))
+                                   .toUpper();
+    if (configured == m_link->client().account.toUpper())
+        return true;
+    return confirm(Translate("A conta configurada é diferente da conta utilizada para conexão.") + QLatin1Char('\n') +
+                   Translate("Confirma envio das configurações") + QStringLiteral(" ?"));
+}
+
+void WorkSessionController::transferFinished(bool)
+{
+    const bool ok = m_operationSucceeded;
+    const bool cancelledTransfer = m_link->outcome().cancelledTransfer;
+    if (!ok && m_link->session().transferPending() && m_link->linkUp()) {
+        // The window went while the transfer still moved: it is given up
+        // with its session rather than left to end unseen.
+        m_link->CancelaConexao();
+    }
+    if (ok && m_windowOperation == LinkOperation::DownloadConfiguration) {
+        gravaHistorico(history_action::RecepcaoConfiguracoes);
+        const QByteArray &linkImage = m_link->images().configuration;
+        std::copy_n(linkImage.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()),
+                    m_image.begin());
+        m_editor->received(m_windowPage);
+        emit partitionsChanged();
+    } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {
+        gravaHistorico(history_action::EnvioConfiguracoes);
+        if (m_editor->hasChanges())
+            m_editor->save();
+        if (modelInfo(static_cast<std::uint8_t>(m_session.model)).communicator &&
+            m_link->kindInUse() == link::ConnectionKind::SerialPort) {
+            EncerramentoOnline(true);
+            return;
+        }
+        emit partitionsChanged();
+        m_editor->recolour();
+    }
+    if (m_session.connected && !m_link->linkUp())
+        EncerramentoOnline(false);
+    else if (m_session.connected)
+        setState(WorkState::Connected);
+    else
+        setState(m_session.clientOpen() ? WorkState::ClientOpen : WorkState::LoggedIn);
+    if (!ok && cancelledTransfer)
+        BtnConectarClick(); // "&Conectar" after the failed attempt: a new connection
+}
+
+void WorkSessionController::EncerramentoOnline(bool cancel)
+{
+    if (cancel)
+        m_link->CancelaConexao();
+    if (!m_session.connected)
+        return;
+    m_session.connected = false;
+    gravaHistorico(history_action::DesconexaoCliente);
+    emit onlineEnded();
+    if (editorShown()) {
+        m_editor->recolour();
+        emit pageActivationRequested(MainPage::Edicao);
+    }
+    if (m_state != WorkState::Ending)
+        setState(m_session.clientOpen() ? WorkState::ClientOpen : WorkState::LoggedIn);
+}
+
+void WorkSessionController::salvarEdicao()
+{
+    if (m_state == WorkState::Transferring || m_state == WorkState::Connecting || !editorShown())
+        return;
+    m_editor->commitFocusedCell();
+    if (m_editor->hasChanges())
+        m_editor->save();
+}
+
+// --- ending -------------------------------------------------------------------------------
+
+void WorkSessionController::endSession(std::function<void()> then)
+{
+    m_afterEnding = std::move(then);
+    setState(WorkState::Ending);
+    m_endingTimer.start(kHangUpWaitMs, [this] { endingDone(); });
+    if (m_endOnline)
+        m_endOnline();
+    else
+        m_link->SolicitaDesconexao();
+    if (m_state == WorkState::Ending && !m_link->attempting())
+        endingDone();
+}
+
+void WorkSessionController::sessionEnded(int endState)
+{
+    // The modem link warns on its own before it re-initialises.
+    if (endState == link::ConexaoSession::MaximumTime &&
+        m_link->kindInUse() != link::ConnectionKind::PhoneModem)
+        message(Translate("Informação"),
+                Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
+    if (m_state == WorkState::Ending) {
+        endingDone();
+        return;
+    }
+    // A session that fails while the window shows it is handled when the
+    // window closes.
+    if (m_windowShown)
+        return;
+    if (m_session.connected)
+        EncerramentoOnline(false);
+}
+
+void WorkSessionController::endingDone()
+{
+    if (m_state != WorkState::Ending)
+        return;
+    m_endingTimer.stop();
+    std::function<void()> then = std::exchange(m_afterEnding, nullptr);
+    // The panel did not hang up in time: the link is cut.
+    m_state = m_session.clientOpen() ? WorkState::ClientOpen : WorkState::LoggedIn;
+    if (m_link->attempting())
+        m_link->CancelaConexao();
+    if (m_session.connected)
+        EncerramentoOnline(false);
+    else
+        setState(m_state);
+    if (then)
+        then();
+}
+
+void WorkSessionController::closeProgram()
+{
+    if (m_closingProgram)
+        return;
+    m_closingProgram = true;
+    m_handOverPending = false;
+    m_commandLineTimer.stop();
+    m_callBackTimer.stop();
+    if (m_session.clientOpen())
+        RegistroUsoCliente(m_session.clientCode, false);
+    if (m_windowShown) {
+        // A transfer the program ends stores nothing.
+        m_windowShown = false;
+        m_operationOpen = false;
+        emit connectionWindowCloseRequested();
+    }
+    auto finish = [this] {
+        m_link->CancelaConexao();
+        m_link->FinalizaSerialModem();
+        if (m_session.operador.loggedIn())
+            gravaHistorico(history_action::Logout);
+        m_closed = true;
+        emit programClosed();
+    };
+    if (m_session.connected && m_link->linkUp()) {
+        endSession(finish);
+        return;
+    }
+    if (m_session.connected)
+        EncerramentoOnline(false);
+    finish();
+}
+
+// --- hand-over ----------------------------------------------------------------------------
+
+void WorkSessionController::scheduleHandOver()
+{
+    if (m_handOverPending && !m_commandLineTimer.isActive())
+        m_commandLineTimer.start(kCommandLineMs, [this] { runHandOver(); });
+}
+
+bool WorkSessionController::handOverAllowed() const
+{
+    if (m_closingProgram || m_operatorBusy || m_promptDepth > 0 || m_windowShown)
+        return false;
+    return m_state == WorkState::LoggedIn || m_state == WorkState::ClientOpen || m_state == WorkState::Connected;
+}
+
+void WorkSessionController::runHandOver()
+{
+    // Not now: the next change of state tries again.
+    if (!m_handOverPending || !handOverAllowed())
+        return;
+    m_handOverPending = false;
+    CarregaClienteReceptorIP();
+}
+
+// --- helpers ------------------------------------------------------------------------------
+
+void WorkSessionController::gravaHistorico(int action, int item)
+{
+    if ((m_db.isOpen && !m_db.isOpen()) || !m_session.operador.loggedIn())
+        return;
+    GravaHistorico(m_db.main(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, action, item);
+}
+
+void WorkSessionController::message(const QString &caption, const QString &text)
+{
+    if (!m_prompter.show)
+        return;
+    ++m_promptDepth;
+    m_prompter.show(caption, text);
+    --m_promptDepth;
+    scheduleHandOver();
+}
+
+bool WorkSessionController::confirm(const QString &text)
+{
+    if (!m_prompter.ask)
+        return false;
+    ++m_promptDepth;
+    const bool yes = m_prompter.ask(text);
+    --m_promptDepth;
+    scheduleHandOver();
+    return yes;
+}
+
+} // namespace qel::session

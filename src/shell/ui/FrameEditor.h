@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/session/EditorPort.h"
+
+namespace qel {
+
+namespace editor {
+class TFrameProgramacao;
+}
+
+// The work session's editor as the main window shows it: the programming
+// frame with its pages.
+class FrameEditor : public session::EditorPort {
+public:
+    explicit FrameEditor(editor::TFrameProgramacao &frame) : m_frame(frame) {}
+
+    Status openClient(const session::EditorClient &client) override;
+    void closeClient() override;
+    void commitFocusedCell() override;
+    void prepareReception(int page) override;
+    bool received(int page) override;
+    bool takePages() override;
+    bool hasChanges() const override;
+    bool save() override;
+    void recolour() override;
+    void firmwareChanged(std::uint8_t version) override;
+
+private:
+    editor::TFrameProgramacao &m_frame;
+};
+
+} // namespace qel
