@@ -5,12 +5,12 @@
 // checks what was stored, the history written and the state it ends in: a
 // transfer that did not complete stores nothing and records nothing.
 
+#include "shell/session/WorkSessionController.h"
 #include "history/QelTestDatabase.h"
 #include "link/ConexaoController.h"
 #include "shell/CredentialCipher.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"
-#include "shell/session/WorkSessionController.h"
 #include "sim/SimPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
@@ -102,12 +102,12 @@ protected:
         database.main = [this] { return db(); };
         database.timer = [this] { return db(); };
         session = std::make_unique<WorkSessionController>(clock, database);
-        session->setPrompter(OperatorPrompter{
-            [this](const QString &caption, const QString &text) { messages << caption + ": " + text; },
-            [this](const QString &text) {
-                questions << text;
-                return true;
-            }});
+        session->setPrompter(
+            OperatorPrompter{[this](const QString &caption, const QString &text) { messages << caption + ": " + text; },
+                             [this](const QString &text) {
+                                 questions << text;
+                                 return true;
+                             }});
         window = std::make_unique<WindowStandIn>(*session);
     }
 
@@ -137,10 +137,7 @@ protected:
         return code;
     }
 
-    bool waitFor(const std::function<bool()> &condition)
-    {
-        return QTest::qWaitFor(condition, kWaitMs);
-    }
+    bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, kWaitMs); }
     bool waitForState(WorkState state)
     {
         return waitFor([&] { return session->state() == state; });
@@ -184,10 +181,10 @@ protected:
 
     // What a path must leave behind.
     struct Outcome {
-        int newRows = 0;   // CONFIGQEL rows of the client
-        int downloads = 0; // history 66
-        int uploads = 0;   // history 64
-        int connects = 0;  // history 48
+        int newRows = 0;     // CONFIGQEL rows of the client
+        int downloads = 0;   // history 66
+        int uploads = 0;     // history 64
+        int connects = 0;    // history 48
         int disconnects = 0; // history 49
         WorkState state = WorkState::ClientOpen;
     };
@@ -319,7 +316,8 @@ TEST_F(WorkSessionFlow, TheWindowGoingDuringAConnectOrATransferLeavesNoSessionBe
     ASSERT_TRUE(connect());
     silenceAfter(3);
     session->BaixarConfiguracoes(0);
-    ASSERT_TRUE(waitFor([&] { return simulator.panel()->exchangeCount() > 0 && session->link().session().progress() > 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return simulator.panel()->exchangeCount() > 0 && session->link().session().progress() > 0; }));
     EXPECT_FALSE(window->pressClose());
     window->finish(false);
     ASSERT_TRUE(waitForState(WorkState::ClientOpen));

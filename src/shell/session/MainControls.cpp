@@ -37,12 +37,12 @@ MainControlState mainControls(const MainInputs &in)
     const bool loggedIn = in.state != WorkState::NoOperator;
     const bool clientOpen = loggedIn && in.state != WorkState::LoggedIn;
     // Connected, or a transfer or the hang-up on the session under way.
-    const bool online = in.state == WorkState::Connected || in.state == WorkState::Transferring ||
-                        in.state == WorkState::Ending;
+    const bool online =
+        in.state == WorkState::Connected || in.state == WorkState::Transferring || in.state == WorkState::Ending;
     // Nothing else may start while the link is being set up, moves a
     // transfer or hangs up.
-    const bool settled = in.state != WorkState::Connecting && in.state != WorkState::Transferring &&
-                         in.state != WorkState::Ending;
+    const bool settled =
+        in.state != WorkState::Connecting && in.state != WorkState::Transferring && in.state != WorkState::Ending;
     const ModelInfo model = modelInfo(in.model);
     const bool editor = clientOpen && r.editor && commonEditor(in.model);
     const bool records = !model.communicator;

@@ -30,7 +30,7 @@ inline constexpr int kMainPageCount = 7;
 struct MainInputs {
     MainRights rights;
     WorkState state = WorkState::NoOperator;
-    std::uint8_t model = 0; // 0 without a client
+    std::uint8_t model = 0;    // 0 without a client
     bool hasClients = false;   // the client register is not empty
     bool unsavedEdits = false; // the editor or the message page holds changes
     // Pages the operator opened with their buttons (closed with their marks).
@@ -51,7 +51,7 @@ struct MainControlState {
     // operation panel
     bool operationPanelVisible = false;
     Control selecionar, conectar, baixar, enviar, eventos, backup, salvar, recuperar;
-    bool selectReadsClose = false;     // "Fechar edição" instead of "Selecionar cliente"
+    bool selectReadsClose = false;       // "Fechar edição" instead of "Selecionar cliente"
     bool connectReadsDisconnect = false; // "Desconectar" instead of "Conectar"
     bool clientNameVisible = false;
     // the entries "... da aba atual" of the transfer menus

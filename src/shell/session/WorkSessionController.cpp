@@ -164,7 +164,7 @@ bool WorkSessionController::openClient(int clientCode)
         message(Translate("Informação"),
                 // clang-format off
                 Translate("A edição de configurações deste modelo de central ainda não está disponível nesta versão do programa.") +
-                // clang-format on
+                    // clang-format on
                     QLatin1Char('\n') + ModelName(static_cast<std::uint8_t>(m_session.model)));
     return true;
 }
@@ -318,8 +318,8 @@ void WorkSessionController::connectionWindowFinished(bool accepted)
 
 void WorkSessionController::connectFinished(bool)
 {
-    const bool up = m_operationSucceeded && m_link->linkUp() &&
-                    m_link->session().connectedModel() == (m_session.model & 0xFF);
+    const bool up =
+        m_operationSucceeded && m_link->linkUp() && m_link->session().connectedModel() == (m_session.model & 0xFF);
     if (!up) {
         // Nothing of an attempt the window no longer shows may go on: a
         // session left behind would hold the panel or the receiver account.
@@ -392,11 +392,11 @@ bool WorkSessionController::checkUploadAccount()
     // the panel unreachable the way it was just reached.
     if (m_link->kindInUse() != link::ConnectionKind::ReceiverAccount)
         return true;
-    const QString configured = QStringLiteral("%1%2")
-                                   .arg(DecodePanelDigits(m_image[kMonitoringAccountImage]), 2, 16, QLatin1Char('0'))
-                                   .arg(DecodePanelDigits(m_image[kMonitoringAccountImage + 1]), 2, 16,
-                                        QLatin1Char('0'))
-                                   .toUpper();
+    const QString configured =
+        QStringLiteral("%1%2")
+            .arg(DecodePanelDigits(m_image[kMonitoringAccountImage]), 2, 16, QLatin1Char('0'))
+            .arg(DecodePanelDigits(m_image[kMonitoringAccountImage + 1]), 2, 16, QLatin1Char('0'))
+            .toUpper();
     if (configured == m_link->client().account.toUpper())
         return true;
     return confirm(Translate("A conta configurada é diferente da conta utilizada para conexão.") + QLatin1Char('\n') +
@@ -485,8 +485,7 @@ void WorkSessionController::endSession(std::function<void()> then)
 void WorkSessionController::sessionEnded(int endState)
 {
     // The modem link warns on its own before it re-initialises.
-    if (endState == link::ConexaoSession::MaximumTime &&
-        m_link->kindInUse() != link::ConnectionKind::PhoneModem)
+    if (endState == link::ConexaoSession::MaximumTime && m_link->kindInUse() != link::ConnectionKind::PhoneModem)
         message(Translate("Informação"),
                 Translate("A central foi desconectada pois foi alcançado o tempo máximo de uma conexão."));
     if (m_state == WorkState::Ending) {
