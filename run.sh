@@ -32,7 +32,8 @@ if [ ! -e "$home/QELDADOS.FDB" ]; then
     local_setting=1
   fi
   if [ "$local_setting" != 0 ]; then
-    password=$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')
+    # Ten characters: all the login window takes.
+    password=$(od -An -N5 -tx1 /dev/urandom | tr -d ' \n')
     QELTRIX_HOME="$home" "$build/bin/qelctl" db init --admin-password "$password" >/dev/null
     # A client for the simulated panel below, so that there is something to
     # connect to at once (its panel password is the factory one).

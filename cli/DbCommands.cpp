@@ -2,6 +2,7 @@
 
 #include "db/DatabaseNames.h"
 #include "db/Schema.h"
+#include "operators/OperatorRegister.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/Settings.h"
 
@@ -28,6 +29,12 @@ int runInit(const QStringList &args, Io &io)
     }
     if (!password || password->isEmpty()) {
         io.err << "qelctl db init: --admin-password is required (the password of the operator ADMIN)\n";
+        return 2;
+    }
+    // The login window takes no more than this; a longer one could never be
+    // typed there.
+    if (password->size() > kOperatorPasswordLength) {
+        io.err << "qelctl db init: a password has at most " << kOperatorPasswordLength << " characters\n";
         return 2;
     }
     const bool onServer = !serverOfDatabaseName(path).isEmpty();

@@ -1,9 +1,11 @@
 // qelctl operators and qelctl history on a real database, run in-process.
+#include "cli/DbCommands.h"
 #include "cli/HistoryCommands.h"
 #include "cli/OperatorCommands.h"
 
 #include "QelTestDatabase.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,22 @@ TEST_F(AdminCommands, AnAdministratorAddsAnOperatorWhoThenChangesTheirPassword)
 
 // The command line has the rights of the window that does the same work, and
 // a refusal never repeats the password it was given.
+// A password the login window cannot take (it holds ten characters) would
+// lock the administrator out of the window.
+TEST_F(AdminCommands, DbInitRefusesAnAdministratorPasswordTheLoginWindowCannotTake)
+{
+    const QString path = home.path() + "novo.fdb";
+    QString o, e;
+    QTextStream os(&o), es(&e);
+    Io io{os, es};
+    EXPECT_EQ(runDb({"init", "--path", path, "--admin-password", "12345678901"}, io), 2);
+    es.flush();
+    EXPECT_TRUE(e.contains("at most 10 characters")) << e.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(runDb({"init", "--path", path, "--admin-password", "1234567890"}, io), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST_F(AdminCommands, RightsAreCheckedAndPasswordsNeverEchoed)
 {
     addOperator("Olga", "olga", "senha-op", 3);

@@ -593,6 +593,47 @@ INSTANTIATE_TEST_SUITE_P(
         ControlsCase{"NortakConnected",         1, S::Connected,    kNortak, true,  true,  true,  false, false, false, true,  true,  false, false, true,  true}));
 // clang-format on
 
+// The rules that hold whatever the level and the state.
+TEST(MainControls, EveryLevelInEveryState)
+{
+    const WorkState states[] = {S::NoOperator, S::LoggedIn,     S::ClientOpen, S::Connecting,
+                                S::Connected,  S::Transferring, S::Ending};
+    for (int level = 1; level <= 4; ++level) {
+        for (WorkState state : states) {
+            SCOPED_TRACE(std::string("level ") + std::to_string(level) + " " + workStateName(state));
+            MainInputs in;
+            in.rights = rightsFor(level);
+            in.state = state;
+            in.model = kMezvin;
+            in.hasClients = true;
+            in.unsavedEdits = true;
+            const MainControlState s = mainControls(in);
+            const bool loggedIn = state != S::NoOperator;
+            const bool clientOpen = loggedIn && state != S::LoggedIn;
+            const bool moving = state == S::Connecting || state == S::Transferring || state == S::Ending;
+            const bool online = state == S::Connected || state == S::Transferring || state == S::Ending;
+            // Transfers only on an idle session, for levels 1 and 2.
+            EXPECT_EQ(s.baixar.enabled, state == S::Connected && level <= 2);
+            EXPECT_EQ(s.enviar.enabled, s.baixar.enabled);
+            // Nothing new starts while a connect, a transfer or a hang-up runs.
+            EXPECT_EQ(s.selecionar.enabled, loggedIn && !moving);
+            EXPECT_EQ(s.conectar.enabled, state == S::ClientOpen || state == S::Connected);
+            EXPECT_EQ(s.salvar.enabled, clientOpen && !moving && level <= 2);
+            EXPECT_EQ(s.connectReadsDisconnect, online);
+            EXPECT_EQ(s.selectReadsClose, clientOpen);
+            // The client register is closed to a connected session.
+            EXPECT_EQ(s.clientes.enabled, loggedIn && level <= 2 && !online && state != S::Connecting);
+            EXPECT_EQ(s.usuarios.enabled, loggedIn && level == 1);
+            EXPECT_EQ(s.historico.enabled, loggedIn && level <= 2);
+            EXPECT_EQ(s.configuracao.enabled, loggedIn && level <= 2);
+            EXPECT_EQ(s.supervisao.enabled, loggedIn && level <= 2);
+            EXPECT_EQ(s.page(MainPage::Edicao), clientOpen && level <= 2);
+            EXPECT_EQ(s.page(MainPage::Online), online);
+            EXPECT_EQ(s.operationPanelVisible, loggedIn);
+        }
+    }
+}
+
 TEST(MainControls, SaveNeedsUnsavedEditsAndASettledSession)
 {
     MainInputs in;

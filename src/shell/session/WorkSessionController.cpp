@@ -229,7 +229,6 @@ void WorkSessionController::CarregaClienteReceptorIP()
     if (m_state != WorkState::LoggedIn && m_state != WorkState::ClientOpen)
         return;
     finishCloseClient();
-    emit clientChanged();
     const ReceiverClientRequest request = receiverClientRequest(m_session.pendingCommandLine);
     if (!request.actionable())
         return;
@@ -347,8 +346,7 @@ void WorkSessionController::BaixarConfiguracoes(int page)
     emit pageActivationRequested(MainPage::Edicao);
     // A page download changes only that page's bytes of the current image.
     m_editor->prepareReception(page);
-    QByteArray &linkImage = m_link->images().configuration;
-    std::copy_n(m_image.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), linkImage.begin());
+    imageToLink();
     showConnection(LinkOperation::DownloadConfiguration, page);
 }
 
@@ -381,9 +379,23 @@ void WorkSessionController::EnviaConfiguracoes(int page)
     }
     if (!checkUploadAccount() || m_state != WorkState::Connected)
         return;
+    imageToLink();
+    showConnection(LinkOperation::UploadConfiguration, page);
+}
+
+// The link moves the configuration in its own buffer, sized for the model;
+// the session's image goes there before a transfer and comes back only after
+// one the session reported complete.
+void WorkSessionController::imageToLink()
+{
     QByteArray &linkImage = m_link->images().configuration;
     std::copy_n(m_image.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), linkImage.begin());
-    showConnection(LinkOperation::UploadConfiguration, page);
+}
+
+void WorkSessionController::linkToImage()
+{
+    const QByteArray &linkImage = m_link->images().configuration;
+    std::copy_n(linkImage.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), m_image.begin());
 }
 
 bool WorkSessionController::checkUploadAccount()
@@ -414,9 +426,7 @@ void WorkSessionController::transferFinished(bool)
     }
     if (ok && m_windowOperation == LinkOperation::DownloadConfiguration) {
         gravaHistorico(history_action::RecepcaoConfiguracoes);
-        const QByteArray &linkImage = m_link->images().configuration;
-        std::copy_n(linkImage.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()),
-                    m_image.begin());
+        linkToImage();
         m_editor->received(m_windowPage);
         emit partitionsChanged();
     } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {

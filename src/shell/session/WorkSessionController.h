@@ -170,6 +170,8 @@ private:
     void connectFinished(bool accepted);
     void transferFinished(bool accepted);
     bool checkUploadAccount();
+    void imageToLink();
+    void linkToImage();
 
     // Asks the panel to hang up and goes on with `then` once the session has
     // ended or kHangUpWaitMs have passed.

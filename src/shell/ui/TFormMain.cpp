@@ -193,8 +193,11 @@ void TFormMain::connectSession()
     connect(c, &session::WorkSessionController::pageActivationRequested, this,
             [this](session::MainPage page) { activatePage(static_cast<Page>(page)); });
     connect(c, &session::WorkSessionController::programClosed, this, [this] {
-        if (!m_inCloseEvent)
-            close();
+        if (m_inCloseEvent)
+            return; // the close event accepts itself
+        close();
+        if (m_quitWhenClosed)
+            m_quit();
     });
 }
 
@@ -398,8 +401,12 @@ void TFormMain::SynchroInicializa()
     // Now that the database client has installed its own handlers.
     auto *termination = new TerminationSignals(this);
     connect(termination, &TerminationSignals::requested, this, [this] {
+        // The program ends once the work session has closed (it may first
+        // wait for the panel to hang up).
+        m_quitWhenClosed = true;
         close();
-        m_quit();
+        if (m_controller->closed())
+            m_quit();
     });
     termination->install();
     m_controller->databaseOpened();

@@ -211,6 +211,7 @@ private:
     std::optional<int> m_pageClosing;
     bool m_ending = false;
     bool m_inCloseEvent = false;
+    bool m_quitWhenClosed = false; // a termination signal asked for the end
     bool m_startedUp = false;
 };
 
