@@ -37,6 +37,9 @@ QByteArray spoilIpCrc(QByteArray frame)
     return frame;
 }
 
+// How long the panel takes over the frame that released a late answer.
+constexpr qint64 kAfterLateAnswerMs = 100;
+
 } // namespace
 
 PanelPort::PanelPort(SimPanel *panel, LinkKind link, AnswerFraming framing, Writer writer, QObject *parent)
@@ -55,6 +58,16 @@ void PanelPort::frameReceived(const QByteArray &block)
     SimPanel &panel = *m_panel;
     const Faults &faults = panel.faults();
     const int exchange = panel.beginExchange(m_link, block);
+    // A held answer goes out now, ahead of whatever this frame brings; the
+    // panel then takes a moment over this frame, so its answer comes apart
+    // from the late one, as from a slow panel.
+    const qint64 pause = m_held.empty() ? 0 : kAfterLateAnswerMs;
+    while (!m_held.empty()) {
+        Outgoing held = std::move(m_held.front());
+        m_held.pop_front();
+        held.dueMs = m_clock.elapsed();
+        queue(std::move(held));
+    }
 
     if (faults.neverAnswer.hits(exchange))
         return;
@@ -75,12 +88,15 @@ void PanelPort::frameReceived(const QByteArray &block)
         queue(Outgoing{QByteArray(1, static_cast<char>(link::kSerialAck)), now, false, false});
 
     const PanelReply reply = panel.handle(m_session, exchange, block);
-    if (!faults.dropAnswer.hits(exchange)) {
+    if (faults.lateAnswer.hits(exchange)) {
         for (const QByteArray &answer : reply.answers)
-            queue(Outgoing{frameAnswer(answer, exchange), now + faults.latencyMs, false, false});
+            m_held.push_back(Outgoing{frameAnswer(answer, exchange), 0, false, false});
+    } else if (!faults.dropAnswer.hits(exchange)) {
+        for (const QByteArray &answer : reply.answers)
+            queue(Outgoing{frameAnswer(answer, exchange), now + faults.latencyMs + pause, false, false});
     }
     if (reply.endCall)
-        queue(Outgoing{{}, now + faults.latencyMs, true, reply.callBack});
+        queue(Outgoing{{}, now + faults.latencyMs + pause, true, reply.callBack});
 }
 
 void PanelPort::badFrameReceived(const QByteArray &frame)
@@ -96,6 +112,7 @@ void PanelPort::detach()
 {
     m_detached = true;
     m_outgoing.clear();
+    m_held.clear();
     m_timer.stop();
     m_session.identified = false;
 }

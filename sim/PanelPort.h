@@ -66,6 +66,7 @@ private:
     Wrapper m_wrapper;
     PanelSession m_session;
     std::deque<Outgoing> m_outgoing;
+    std::deque<Outgoing> m_held; // answers of the late-answer fault
     QElapsedTimer m_clock;
     QTimer m_timer;
     bool m_detached = false;

@@ -38,6 +38,11 @@ struct Faults {
     FaultTrigger shortRead = FaultTrigger::never();    // memory reads answer with fewer bytes than asked
     FaultTrigger disconnect = FaultTrigger::never();   // the link drops when the frame arrives
     FaultTrigger neverAnswer = FaultTrigger::never();  // the panel stays silent and does nothing
+    // The command is carried out but its answer is held back until the next
+    // frame arrives (the program's resend, after its time-out), then goes out
+    // at once, and that frame's own answer a moment later: one answer late,
+    // none lost.
+    FaultTrigger lateAnswer = FaultTrigger::never();
     int wrongModel = -1;                               // status answers report this model; -1 for the real one
 };
 

@@ -27,6 +27,8 @@ const FaultOption kFaultOptions[] = {
     {"disconnect", "The link drops when the frame arrives (TCP closed, modem NO CARRIER, cable: session lost).",
      &Faults::disconnect},
     {"never-answer", "The panel stays silent and does nothing.", &Faults::neverAnswer},
+    {"late", "The answer is held back until the next frame arrives, then goes out ahead of that frame's answer.",
+     &Faults::lateAnswer},
 };
 
 // Decimal, or hexadecimal with 0x.

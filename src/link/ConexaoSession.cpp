@@ -169,6 +169,8 @@ void ConexaoSession::start(Transport &transport)
     m_ackState = AckState::None;
     m_answerState = AnswerState::None;
     m_pendingCommand = 0;
+    m_tries = 0;
+    m_resync.reset();
     m_identificationResult = 0;
     m_serialDecoder.reset();
     m_ipDecoder.reset();
@@ -279,9 +281,13 @@ void ConexaoSession::handleEvent(const FrameEvent &event)
     case FrameEvent::Kind::RefreshFrame:
         m_trace.Log(QStringLiteral("RX"), frameBytes, event.receivedLength, 0, false, kCodeRefresh);
         m_queue.store(kCodeRefresh, event.block, std::min<int>(kRefreshFrameKept, event.block.size()));
-        // A complete answer with code 16; it completes the exchange like one.
-        if (m_awaiting && m_state != ReadSent && m_state != ReadAcknowledged && m_state != WriteSent &&
-            m_state != WriteAcknowledged) {
+        // A complete answer with code 16. On a serial link the panel's
+        // identification result 0 comes in this shape too, so outside a
+        // transfer it still completes the exchange that waits.
+        if (m_pendingCommand == kCodeRefresh) {
+            refreshAnswered();
+        } else if (m_awaiting && m_state != ReadSent && m_state != ReadAcknowledged && m_state != WriteSent &&
+                   m_state != WriteAcknowledged) {
             m_awaiting = false;
             m_answerTimer.stop();
             m_answerState = AnswerState::Good;
@@ -296,6 +302,31 @@ void ConexaoSession::handleEvent(const FrameEvent &event)
     }
 }
 
+// An answer to a refresh. A refresh is completed by nothing else, and a
+// refresh answer (code 0x90) completes nothing else: refreshes are resent like
+// any command, and an answer still owed to one must not be taken for the
+// identification or a status.
+void ConexaoSession::refreshAnswered()
+{
+    if (!m_awaiting || m_pendingCommand != kCodeRefresh)
+        return;
+    m_awaiting = false;
+    m_answerTimer.stop();
+    if (m_resync) {
+        // Everything sent before the marker has been answered or is lost:
+        // the command it held back goes out now on a clean link.
+        const Resync held = *std::exchange(m_resync, std::nullopt);
+        m_lastFrame = held.frame;
+        m_pendingCommand = held.command;
+        m_sentState = held.sentState;
+        m_state = held.sentState;
+        m_tries = 1;
+        transmit(QStringLiteral("TX"));
+        return;
+    }
+    m_answerState = AnswerState::Good;
+}
+
 // A good panel frame.
 void ConexaoSession::dispatchAnswer(const QByteArray &block)
 {
@@ -303,6 +334,12 @@ void ConexaoSession::dispatchAnswer(const QByteArray &block)
         return; // nothing asked for: a late answer to an exchange already given up
     const std::uint8_t command = byteAt(block, 1);
     const bool matches = command == (m_pendingCommand | kAnswerFlag);
+    const bool refreshAnswer = command == (kCodeRefresh | kAnswerFlag);
+    if (m_pendingCommand == kCodeRefresh || refreshAnswer) {
+        if (refreshAnswer)
+            refreshAnswered();
+        return; // an answer owed to an earlier send: the exchange stays open
+    }
 
     if (m_state == ModelCheckSent && m_pendingCommand == kCodeStatus) {
         // Any status answer identifies the connected panel.
@@ -444,7 +481,10 @@ void ConexaoSession::stepState()
     case ReadSent:
     case WriteSent:
         // A negative acknowledgement leaves the state: the time-out resends.
-        if (m_ackState == AckState::Positive) {
+        // A good answer shows the frame arrived even when its
+        // acknowledgement was lost in a late answer's bytes; without this
+        // the session would wait for ever (no time-out runs once answered).
+        if (m_ackState == AckState::Positive || m_answerState == AnswerState::Good) {
             m_ackState = AckState::None;
             m_state += 16;
         }
@@ -667,6 +707,7 @@ void ConexaoSession::CancelaConexao(const QString &reason)
     m_maximumTimer.stop();
     m_busyTimer.stop();
     m_awaiting = false;
+    m_resync.reset();
     m_action = NoAction;
     m_operatorRequest = false;
     if (usesSerialFraming(m_setup.kind)) {
@@ -721,12 +762,37 @@ bool ConexaoSession::send(const QByteArray &block, int sentState)
     Result<QByteArray> frame = encodePanelFrame(block, m_setup.kind);
     if (!frame)
         return false;
-    m_lastFrame = *frame;
-    m_pendingCommand = byteAt(block, 1);
+    const std::uint8_t command = byteAt(block, 1);
+    if (needsResync(command, sentState)) {
+        // The last command went out more than once, so answers may still be
+        // owed to it, and a read's or a write's answer carries no address:
+        // taken for the next block's, it would shift the image. A refresh,
+        // which only a refresh answer completes, goes first; when it is
+        // answered, the panel has answered or dropped everything before it.
+        Result<QByteArray> marker = encodePanelFrame(TXComandoRefresh(), m_setup.kind);
+        if (!marker)
+            return false;
+        m_resync = Resync{*frame, command, sentState};
+        m_lastFrame = *marker;
+        m_pendingCommand = kCodeRefresh;
+    } else {
+        m_resync.reset();
+        m_lastFrame = *frame;
+        m_pendingCommand = command;
+    }
     m_sentState = sentState;
     m_tries = 1;
     transmit(QStringLiteral("TX"));
     return true;
+}
+
+bool ConexaoSession::needsResync(std::uint8_t command, int sentState) const
+{
+    // A refresh needs none (only a refresh answer completes it), nor does
+    // the hang-up; commands that leave the state idle wait for nothing.
+    const bool waitsInItsState = sentState == IdentifySent || sentState == ReadSent || sentState == WriteSent ||
+                                 sentState == ModelCheckSent || sentState == UserCommandSent;
+    return m_tries > 1 && m_pendingCommand != kCodeRefresh && command != kCodeRefresh && waitsInItsState && !m_resync;
 }
 
 // Retransmite: the identical frame once more, back in the state it was sent

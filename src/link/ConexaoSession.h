@@ -210,6 +210,8 @@ private:
     void onTransportClosed();
     void handleEvent(const FrameEvent &event);
     void dispatchAnswer(const QByteArray &block);
+    void refreshAnswered();
+    bool needsResync(std::uint8_t command, int sentState) const;
     bool acceptTransferAnswer(const QByteArray &block);
 
     void run();
@@ -265,6 +267,13 @@ private:
     int m_tries = 0;
     bool m_awaiting = false;
     QByteArray m_lastFrame;
+    // The command held back behind a refresh after a resend (see send()).
+    struct Resync {
+        QByteArray frame;
+        std::uint8_t command = 0;
+        int sentState = Stop;
+    };
+    std::optional<Resync> m_resync;
     std::optional<char> m_partitionQueueCode;
     qint64 m_busyMarkDue = -1; // -1: cleared
     bool m_maximumPassed = false;

@@ -2,6 +2,7 @@
 // and pseudo-terminals: transfers byte for byte, and the panel's faults.
 #include "SessionTestSupport.h"
 
+#include "link/Commands.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
 #include "shell/ModelCatalogue.h"
@@ -165,6 +166,102 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"Model52DevicesDownloadTcp", Via::Tcp, model::QELMezvin, 0x30, LinkOperation::DownloadDevices,
                      0}),
     [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });
+
+// One answer comes after the time-out, just ahead of the answer to the
+// resend. Read and write answers carry no address, so the answer still owed
+// to the resend must never be taken for the next block's: the image stays
+// byte for byte, the upload complete.
+struct LateCase {
+    const char *name;
+    Via via;
+    LinkOperation op;
+};
+void PrintTo(const LateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LateAnswer : public SimulatorSession, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateAnswer, NeverShiftsABlock)
+{
+    const LateCase &c = GetParam();
+    sim::Faults faults;
+    // Exchanges 1 to 3 are the refresh, the identification and the model
+    // check; 4 is the first block. The fourth block (7) and the fifth have
+    // the same length on both links (512-700 and 5888-6076 in blocks of 189,
+    // 96-127 and 128-159 in blocks of 32), so only the time tells their
+    // answers apart.
+    faults.lateAnswer = sim::FaultTrigger::at(7);
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    if (isUpload(c.op)) {
+        images.configuration = QByteArray(configurationImageSize(model::QELVeskal), '\0');
+        for (int i = 0; i < images.configuration.size(); ++i)
+            images.configuration[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    }
+    run(c.via, model::QELVeskal, 0x30, c.op);
+    ASSERT_TRUE(received(7));
+    QTest::qWait(50);
+    EXPECT_TRUE(log.successes.isEmpty());
+    clock.advance(c.via == Via::Tcp ? kIpAnswerTimeoutMs : kSerialAnswerTimeoutMs);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(log.successes, QList<LinkOperation>{c.op}) << session.failureText().toStdString();
+    RangeList ranges = memoryRanges(MemoryArea::Configuration, model::QELVeskal, 0x30);
+    if (isUpload(c.op))
+        ranges.erase(std::remove(ranges.begin(), ranges.end(), kReadOnlyRange), ranges.end());
+    expectImageMatches(images.configuration, ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LateAnswer,
+    ::testing::Values(LateCase{"DownloadTcp", Via::Tcp, LinkOperation::DownloadConfiguration},
+                      LateCase{"DownloadSerial", Via::Serial, LinkOperation::DownloadConfiguration},
+                      LateCase{"UploadTcp", Via::Tcp, LinkOperation::UploadConfiguration},
+                      LateCase{"UploadSerial", Via::Serial, LinkOperation::UploadConfiguration}),
+    [](const ::testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
+
+// The refresh's answer comes late, so one is still owed when the password
+// goes out; the panel then never answers the identification. Taken for the
+// identification's result, the owed refresh answer would end the session as
+// an unknown authentication mode; it ends for want of an answer.
+TEST_F(SimulatorSession, AnOwedRefreshAnswerIsNeverTakenForTheIdentification)
+{
+    sim::Faults faults;
+    faults.lateAnswer = sim::FaultTrigger::at(1);
+    faults.neverAnswer = sim::FaultTrigger::from(3);
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::Connect);
+    ASSERT_TRUE(received(1));
+    clock.advance(kIpAnswerTimeoutMs);
+    ASSERT_TRUE(received(3));
+    QTest::qWait(50);
+    EXPECT_EQ(log.ended, -1) << "still waiting for the identification";
+    clock.advance(kIpAnswerTimeoutMs);
+    ASSERT_TRUE(received(4));
+    clock.advance(kIpAnswerTimeoutMs);
+    ASSERT_TRUE(received(5));
+    clock.advance(kIpAnswerTimeoutMs);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(log.ended, ConexaoSession::NoAnswer);
+    EXPECT_EQ(session.failureText(), QStringLiteral("Não recebeu resposta"));
+}
+
+// With the identification's own answer late, it still connects.
+TEST_F(SimulatorSession, ALateIdentificationAnswerStillConnects)
+{
+    sim::Faults faults;
+    faults.lateAnswer = sim::FaultTrigger::at(2);
+    ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
+    run(Via::Serial, model::QELVeskal, 0x30, LinkOperation::Connect);
+    ASSERT_TRUE(received(2));
+    clock.advance(kSerialAnswerTimeoutMs);
+    ASSERT_TRUE(waitFor([&] { return !log.successes.isEmpty() || log.ended >= 0; }));
+    EXPECT_EQ(log.successes, QList<LinkOperation>{LinkOperation::Connect}) << session.failureText().toStdString();
+    // Refresh, the identification twice, the refresh that marks the link
+    // clean again, then the model check.
+    EXPECT_EQ(simulator.panel()->receivedCodes(), (QList<std::uint8_t>{16, 17, 17, 16, 23}));
+    EXPECT_EQ(session.connectedModel(), model::QELVeskal);
+}
 
 TEST_F(SimulatorSession, WrongPasswordEndsTheSession)
 {

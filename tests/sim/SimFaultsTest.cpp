@@ -77,6 +77,42 @@ protected:
     AckState lastAck = AckState::None;
 };
 
+TEST_P(FaultFixture, ALateAnswerGoesOutAheadOfTheNextFramesAnswer)
+{
+    Faults f;
+    f.lateAnswer = FaultTrigger::at(3);
+    start(f);
+    // The first read is carried out; its answer waits.
+    if (serialLink())
+        serial.decoder.expectAcknowledge(0x12);
+    sendOnly(ok(link::TXComandoLeituraEEProm(24, 0x0300, 4)));
+    QTest::qWait(100);
+    if (serialLink()) {
+        // Only its acknowledgement came.
+        ASSERT_EQ(serial.events.size(), 1u);
+        EXPECT_EQ(serial.events.front().ack, AckState::Positive);
+        serial.events.pop_front();
+    } else {
+        EXPECT_TRUE(ip.events.empty());
+    }
+    // The next frame releases it: the late answer comes first, then the
+    // write's acknowledgement and answer, in that order.
+    sendOnly(ok(link::TXComandoEscritaEEProm(24, 0x0300, bytesOf(kData))));
+    std::vector<int> codes;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto &events = serialLink() ? serial.events : ip.events;
+            while (!events.empty()) {
+                if (events.front().kind == link::FrameEvent::Kind::Answer)
+                    codes.push_back(events.front().code);
+                events.pop_front();
+            }
+            return codes.size() >= 2;
+        },
+        kWaitMs));
+    EXPECT_EQ(codes, (std::vector<int>{0x92, 0x93}));
+}
+
 TEST_P(FaultFixture, DroppedAnswerTheCommandWasStillCarriedOut)
 {
     Faults f;

@@ -86,8 +86,8 @@ TEST(SimCommandLine, HelpNamesEveryOption)
     const QString help = commandLineHelp();
     for (const char *option :
          {"--model", "--tcp", "--serial", "--modem", "--receiver", "--account", "--cloud", "--discovery", "--drop",
-          "--bad-crc", "--bad-check", "--nak", "--short-read", "--disconnect", "--never-answer", "--latency-ms",
-          "--wrong-model", "--allow-non-loopback"})
+          "--bad-crc", "--bad-check", "--nak", "--short-read", "--disconnect", "--never-answer", "--late",
+          "--latency-ms", "--wrong-model", "--allow-non-loopback"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: qelsim")));
 }
