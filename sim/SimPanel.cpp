@@ -1,5 +1,6 @@
 #include "sim/SimPanel.h"
 
+#include "link/CommandTable.h"
 #include "shell/ModelCatalogue.h"
 #include "shell/PanelCodings.h"
 
@@ -92,6 +93,22 @@ QString linkKindName(LinkKind kind)
         return QStringLiteral("cloud");
     }
     return {};
+}
+
+QString verboseLine(const ReceivedCommand &command, std::uint8_t model)
+{
+    QStringList bytes;
+    for (qsizetype i = 0; i < command.block.size(); ++i) {
+        // The identification carries the panel password in its first three
+        // payload bytes; a console log is no place for it.
+        const bool password = command.command() == kIdentify && i >= 2 && i < 5;
+        bytes << (password ? QStringLiteral("**")
+                           : QStringLiteral("%1").arg(static_cast<std::uint8_t>(command.block.at(i)), 2, 16,
+                                                      QLatin1Char('0')));
+    }
+    return QStringLiteral("#%1 %2 %3 %4")
+        .arg(command.exchange)
+        .arg(linkKindName(command.link), link::traceName(command.command(), model), bytes.join(QLatin1Char(' ')));
 }
 
 SimPanel::SimPanel(PanelOptions options, PanelMemory memory, QObject *parent)

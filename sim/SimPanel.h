@@ -78,6 +78,10 @@ struct ReceivedCommand {
     std::uint8_t command() const { return block.size() > 1 ? static_cast<std::uint8_t>(block.at(1)) : 0; }
 };
 
+// The line --verbose prints for a command: exchange, link, trace name and
+// the block in hexadecimal, the identification's password digits masked.
+QString verboseLine(const ReceivedCommand &command, std::uint8_t model);
+
 class SimPanel : public QObject {
     Q_OBJECT
 public:

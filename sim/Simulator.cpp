@@ -79,11 +79,7 @@ Status Simulator::start(const SimulatorOptions &options)
     if (options.verbose) {
         connect(m_panel, &SimPanel::commandReceived, this, [this](const ReceivedCommand &c) {
             QTextStream err(stderr);
-            err << QStringLiteral("#%1 %2 %3 %4")
-                       .arg(c.exchange)
-                       .arg(linkKindName(c.link), link::traceName(c.command(), m_panel->model()),
-                            QString::fromLatin1(c.block.toHex(' ')))
-                << Qt::endl;
+            err << verboseLine(c, m_panel->model()) << Qt::endl;
         });
     }
 

@@ -136,24 +136,51 @@ QString LinkTrace::headerDetail(bool sending, std::span<const std::uint8_t> fram
     return {};
 }
 
+std::vector<bool> LinkTrace::passwordBytes(std::span<const std::uint8_t> frame, std::uint8_t code) const
+{
+    // The identification frame carries the panel password in the three bytes
+    // after its command byte. The CRC and the IP check byte are computed over
+    // them, and with the frame's other bytes known they give the six digits
+    // back at once (a million candidates to try), so they are masked too, as
+    // is a serial escape in front of any of them.
+    std::vector<bool> masked(frame.size(), false);
+    const std::uint8_t identify = link::code(LinkCode::Identify);
+    if (code == link::code(LinkCode::AccForward)) {
+        // [L][E7][len][cmd][password 3][...][CRC 2][check]
+        if (frame.size() < 7 || frame[3] != identify)
+            return masked;
+        for (std::size_t i = 4; i < 7; ++i)
+            masked[i] = true;
+        for (std::size_t i = std::max<std::size_t>(7, frame.size() - 3); i < frame.size(); ++i)
+            masked[i] = true;
+        return masked;
+    }
+    if (!usesSerialFraming(m_kind) || code != identify)
+        return masked;
+    // [02][len][cmd][password 3][...][CRC 2][03], stuffed
+    const std::vector<BodyByte> body = serialBody(frame);
+    if (body.size() < 5)
+        return masked;
+    const bool ended = body.back().value == kSerialEnd && frame.back() == kSerialEnd;
+    const std::size_t crcEnd = ended ? body.size() - 1 : body.size();
+    auto mask = [&](std::size_t b) {
+        const std::size_t at = body[b].frameIndex;
+        masked[at] = true;
+        const std::size_t before = b > 0 ? body[b - 1].frameIndex : 0;
+        if (at > before + 1)
+            masked[at - 1] = true; // its escape
+    };
+    for (std::size_t b = 2; b < 5; ++b)
+        mask(b);
+    for (std::size_t b = std::max<std::size_t>(5, crcEnd >= 2 ? crcEnd - 2 : 0); b < crcEnd; ++b)
+        mask(b);
+    return masked;
+}
+
 QString LinkTrace::dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending,
                         std::uint8_t code) const
 {
-    // The identification frame carries the panel password in the three bytes
-    // after its command byte: they are never written to the file.
-    std::vector<bool> masked(frame.size(), false);
-    if (sending) {
-        if (code == link::code(LinkCode::AccForward)) {
-            if (frame.size() > 3 && frame[3] == link::code(LinkCode::Identify)) {
-                for (std::size_t i = 4; i < 7 && i < frame.size(); ++i)
-                    masked[i] = true;
-            }
-        } else if (usesSerialFraming(m_kind) && code == link::code(LinkCode::Identify)) {
-            const std::vector<BodyByte> body = serialBody(frame);
-            for (std::size_t i = 2; i < 5 && i < body.size(); ++i)
-                masked[body[i].frameIndex] = true;
-        }
-    }
+    const std::vector<bool> masked = sending ? passwordBytes(frame, code) : std::vector<bool>(frame.size(), false);
 
     QString text = direction + QStringLiteral(": ");
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -193,15 +220,52 @@ void LinkTrace::Log(const QString &direction, std::span<const std::uint8_t> buff
 {
     if (!settings::comunicacaoLog())
         return;
-    QFile file(filePath());
+    // A peer that streams garbage must not fill the disk: what arrives after
+    // a send is written up to a number of frames, the rest only counted.
+    const bool closesBurst = isSending(direction) || direction == kEndDirection;
+    QString text;
+    if (closesBurst) {
+        if (m_receivedLeftOut > 0)
+            text += kCrLf +
+                    QStringLiteral("%1 quadros recebidos não registrados (limite de %2 por envio)")
+                        .arg(m_receivedLeftOut)
+                        .arg(kMaxReceivedPerSend) +
+                    kCrLf;
+        m_receivedSinceSend = 0;
+        m_receivedLeftOut = 0;
+    } else if (++m_receivedSinceSend > kMaxReceivedPerSend) {
+        ++m_receivedLeftOut;
+        return;
+    }
+    text += entryText(direction, buffer, count, check, printCheck, code, requestAddress);
+    write(text);
+}
+
+void LinkTrace::write(const QString &text)
+{
+    const QString path = filePath();
+    if (path == m_fullFile)
+        return;
+    QFile file(path);
     const bool isNew = !file.exists();
     if (!file.open(QIODevice::Append))
         return;
-    QString text;
+    QByteArray bytes;
     if (isNew)
-        text = QStringLiteral("Versão: ") + ProgramFileVersion() + kCrLf;
-    text += entryText(direction, buffer, count, check, printCheck, code, requestAddress);
-    file.write(toCp1252(text));
+        bytes = toCp1252(QStringLiteral("Versão: ") + ProgramFileVersion() + kCrLf);
+    bytes += toCp1252(text);
+    if (file.size() + bytes.size() > m_dailyLimit) {
+        // The day's file is full: one line says so, and nothing more is
+        // written to it today.
+        m_fullFile = path;
+        file.write(toCp1252(kCrLf +
+                            QStringLiteral("Limite de %1 bytes do registro do dia atingido; o restante do dia "
+                                           "não foi registrado")
+                                .arg(m_dailyLimit) +
+                            kCrLf));
+        return;
+    }
+    file.write(bytes);
 }
 
 void traceSetUpFrame(LinkTrace &trace, const QString &direction, const QByteArray &frame, std::uint8_t code)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace qel::link {
 
@@ -18,7 +19,9 @@ namespace qel::link {
 // program directory, "COM_<folded client name>_<ddmmyy>.TXT", for service
 // staff to follow a session. The file is code page 1252 with CR LF line ends.
 //
-// The panel password inside a sent identification frame is dumped as "**".
+// The panel password inside a sent identification frame, and every byte
+// computed from it (the CRC, the IP check byte, serial escapes), is dumped as
+// "**".
 // Writing is best effort: a file that cannot be opened or written is skipped
 // and the link goes on.
 class LinkTrace {
@@ -44,6 +47,13 @@ public:
 
     // The trace file of the current day (full path).
     QString filePath() const;
+    // How large a day's file may grow; past it one line says the rest of the
+    // day was left out.
+    static constexpr qint64 kDailyLimitBytes = 20 * 1024 * 1024;
+    void setDailyLimit(qint64 bytes) { m_dailyLimit = bytes; }
+    // Received frames written after one sent frame; more are only counted,
+    // and a line gives their number with the next send.
+    static constexpr int kMaxReceivedPerSend = 32;
     // The text of one entry, without the file's first line (for tests and for
     // callers that show the trace elsewhere).
     QString entryText(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
@@ -54,8 +64,16 @@ private:
     QString headerDetail(bool sending, std::span<const std::uint8_t> frame, std::uint8_t code,
                          std::uint32_t requestAddress) const;
     QString dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending, std::uint8_t code) const;
+    // Which bytes of a sent frame the password decides.
+    std::vector<bool> passwordBytes(std::span<const std::uint8_t> frame, std::uint8_t code) const;
+
+    void write(const QString &text);
 
     Clock m_clock;
+    qint64 m_dailyLimit = kDailyLimitBytes;
+    QString m_fullFile; // the day's file that reached the limit
+    int m_receivedSinceSend = 0;
+    int m_receivedLeftOut = 0;
     QString m_clientName;
     std::uint8_t m_model = 0;
     ConnectionKind m_kind = ConnectionKind::Ethernet;

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace qel;
@@ -166,8 +168,76 @@ TEST_F(LinkTraceTest, ThePanelPasswordIsMasked)
     const QString text = entries();
     EXPECT_FALSE(text.contains("4A 26 15"));
     EXPECT_EQ(text.count("** ** ** 34"), 4);
-    EXPECT_TRUE(text.contains("TX: 02 05 11 ** ** ** 34 "));
-    EXPECT_TRUE(text.contains("Prepara TX: 09 E7 05 11 ** ** ** 34 "));
+    // The CRC (and on IP the check byte) after them too.
+    EXPECT_TRUE(text.contains("TX: 02 05 11 ** ** ** 34 ** ** 03")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Prepara TX: 09 E7 05 11 ** ** ** 34 ** ** ** ")) << text.toStdString();
+}
+
+// Every byte the password decides is masked: the CRC and the IP check byte,
+// computed over the password, would give its six digits back at once. So an
+// identification frame's entry must read the same whatever the password (for
+// frames of one length: serial stuffing may add an escape).
+TEST_F(LinkTraceTest, NoTraceOfTheIdentificationDependsOnThePassword)
+{
+    for (ConnectionKind kind : {ConnectionKind::PhoneModem, ConnectionKind::SerialPort, ConnectionKind::Ethernet,
+                                ConnectionKind::ReceiverAccount, ConnectionKind::Cloud}) {
+        const bool serialLink = usesSerialFraming(kind);
+        LinkTrace t = trace(kind);
+        std::map<qsizetype, QString> byLength;
+        for (int n = 0; n < 1000000; n += 7919) {
+            const QString password = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            const QByteArray block = TxComandoSenha(password).valueOr({});
+            const QByteArray frame = serialLink ? serial(block) : ip(block);
+            const QString text =
+                t.entryText("TX", byteSpan(frame), frame.size(), 0, false, serialLink ? 17 : 231, 0).section(' ', 1);
+            auto [it, inserted] = byLength.emplace(frame.size(), text);
+            EXPECT_TRUE(inserted || it->second == text)
+                << "password " << password.toStdString() << " shows in\n"
+                << text.toStdString() << "\nagainst\n"
+                << it->second.toStdString();
+        }
+    }
+}
+
+// A peer streaming garbage: what follows one send is written up to a number
+// of frames, then only counted, and the count is written with the next send.
+TEST_F(LinkTraceTest, AFloodOfReceivedFramesIsCountedNotWritten)
+{
+    LinkTrace t = trace(ConnectionKind::Ethernet);
+    const QByteArray sent = ip(hex("01 10"));
+    const QByteArray junk(250, '\x5A');
+    t.Log("TX", byteSpan(sent), sent.size(), 0, false, 231);
+    for (int i = 0; i < 10000; ++i)
+        t.Log("RX (formato incorreto)", byteSpan(junk), junk.size(), 0, false, 0);
+    t.Log("TX", byteSpan(sent), sent.size(), 0, false, 231);
+    t.Log("RX", byteSpan(junk), junk.size(), 0, false, 0);
+    t.Log("FIM", {}, 0, 0, false, 0);
+
+    const QString text = entries();
+    // An entry names its direction in its header and before its dump.
+    EXPECT_EQ(text.count("RX (formato incorreto):"), 2 * LinkTrace::kMaxReceivedPerSend);
+    EXPECT_TRUE(text.contains(QString("%1 quadros recebidos não registrados (limite de %2 por envio)")
+                                  .arg(10000 - LinkTrace::kMaxReceivedPerSend)
+                                  .arg(LinkTrace::kMaxReceivedPerSend)));
+    // After the next send, answers are written again.
+    EXPECT_EQ(text.count("TX:"), 2 * 2);
+    EXPECT_EQ(text.count("   RX:"), 1);
+    EXPECT_LT(home.read("COM_JosedaSilva_010324.TXT").size(), 40 * 1024);
+}
+
+TEST_F(LinkTraceTest, ADaysFileStopsAtItsLimitWithALineSayingSo)
+{
+    LinkTrace t = trace(ConnectionKind::Ethernet);
+    t.setDailyLimit(8192);
+    const QByteArray sent = ip(hex("04 12 00 10 20"));
+    for (int i = 0; i < 1000; ++i)
+        t.Log("TX", byteSpan(sent), sent.size(), 0, false, 231);
+    const QByteArray file = home.read("COM_JosedaSilva_010324.TXT");
+    EXPECT_LE(file.size(), 8192 + 200);
+    EXPECT_GT(file.size(), 8192 - 200);
+    const QString text = fromCp1252(file);
+    EXPECT_EQ(text.count("Limite de 8192 bytes do registro do dia atingido; o restante do dia não foi registrado"), 1);
+    EXPECT_TRUE(text.trimmed().endsWith("não foi registrado"));
 }
 
 TEST_F(LinkTraceTest, AFileErrorIsIgnored)

@@ -56,6 +56,22 @@ TEST(SimPanel, IdentificationChecksThePassword)
     EXPECT_TRUE(f.session.identified);
 }
 
+TEST(SimPanel, TheVerboseLineMasksThePassword)
+{
+    ReceivedCommand identify;
+    identify.exchange = 2;
+    identify.block = ok(link::TxComandoSenha(QStringLiteral("402615")));
+    const QString line = verboseLine(identify, 24);
+    EXPECT_FALSE(line.contains("4a 26 15")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" 05 11 ** ** ** 34")) << line.toStdString();
+
+    ReceivedCommand read;
+    read.exchange = 3;
+    read.block = ok(link::TXComandoLeituraEEProm(24, 0x0300, 4));
+    EXPECT_TRUE(verboseLine(read, 24).startsWith("#3 tcp ")) << verboseLine(read, 24).toStdString();
+    EXPECT_TRUE(verboseLine(read, 24).endsWith("04 12 03 00 04"));
+}
+
 TEST(SimPanel, IgnoresCommandsBeforeTheLogin)
 {
     PanelFixture f;
