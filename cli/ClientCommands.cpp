@@ -1,6 +1,8 @@
 #include "cli/ClientCommands.h"
 
+#include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
+#include "cli/PasswordInput.h"
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ReceiverRegister.h"
@@ -193,7 +195,8 @@ std::optional<int> modelFrom(const QString &text)
     return code;
 }
 
-int addCommand(TMDados &dados, const QString &as, AddOptions add, Io &io, QTextStream &in)
+// The model as the edit window's list offers it, and its rules on the fields.
+std::optional<int> applyModel(AddOptions &add, Io &io)
 {
     const std::optional<int> model = modelFrom(add.model);
     if (!model) {
@@ -204,13 +207,25 @@ int addCommand(TMDados &dados, const QString &as, AddOptions add, Io &io, QTextS
     }
     add.edit.modelo = *model;
     aplicaRegrasModelo(add.edit);
-    const QString operatorPassword = in.readLine();
-    add.edit.novaSenha = in.readLine();
-    add.edit.confirmacao = in.readLine();
-    if (const ClientTextField *longField = firstOverlongField(add.edit))
+    return std::nullopt;
+}
+
+// What the window's fields could not hold, the panel password included.
+std::optional<int> checkTypedFields(const ClienteEdit &edit, Io &io)
+{
+    if (const ClientTextField *longField = firstOverlongField(edit))
         return fail(io, QStringLiteral("%1 has at most %2 characters")
                             .arg(QString::fromUtf8(longField->label))
                             .arg(longField->length));
+    // The window's message: the panel takes digits only, and exactly six of
+    // them. An empty one is the window's own refusal, further on.
+    if (!edit.novaSenha.isEmpty() && !isPanelPassword(edit.novaSenha))
+        return fail(io, Translate("Nova senha necessita de 6 dígitos"));
+    return std::nullopt;
+}
+
+int addCommand(TMDados &dados, const QString &as, const QString &operatorPassword, AddOptions add, Io &io)
+{
     const auto actor = logIn(dados, as, operatorPassword, io);
     if (!actor)
         return 1;
@@ -229,9 +244,9 @@ int addCommand(TMDados &dados, const QString &as, AddOptions add, Io &io, QTextS
     return 0;
 }
 
-int removeCommand(TMDados &dados, int codigo, const QString &as, Io &io, QTextStream &in)
+int removeCommand(TMDados &dados, int codigo, const QString &as, const QString &operatorPassword, Io &io)
 {
-    const auto actor = logIn(dados, as, in.readLine(), io);
+    const auto actor = logIn(dados, as, operatorPassword, io);
     if (!actor)
         return 1;
     // No client is open here; one open on any desk is refused as the list
@@ -290,17 +305,31 @@ int runClientsWithInput(const QStringList &args, Io &io, QTextStream &in)
         return usageError(io, QStringLiteral("unknown action ") + action);
     }
 
+    if (action == QLatin1String("add")) {
+        if (const auto refused = applyModel(add, io))
+            return *refused;
+    }
+    // Every password is read before the database is opened: a command
+    // waiting at its prompt must not keep the file from the others.
+    const QString operatorPassword = readPassword(in, io, QStringLiteral("Password of %1: ").arg(*as));
+    if (action == QLatin1String("add")) {
+        add.edit.novaSenha = readPassword(in, io, QStringLiteral("Panel password: "));
+        add.edit.confirmacao = readPassword(in, io, QStringLiteral("Panel password again: "));
+        if (const auto refused = checkTypedFields(add.edit, io))
+            return *refused;
+    }
+
     TMDados dados;
-    if (const Status opened = dados.ConectaBaseDados(); !opened)
-        return fail(io, opened.errorMessage());
+    if (!openDatabase(dados, QStringLiteral("qelctl clients"), io))
+        return 1;
     if (action == QLatin1String("list") || action == QLatin1String("show")) {
-        if (!logIn(dados, *as, in.readLine(), io))
+        if (!logIn(dados, *as, operatorPassword, io))
             return 1;
         return action == QLatin1String("list") ? listCommand(dados, io) : showCommand(dados, *codigo, io);
     }
     if (action == QLatin1String("add"))
-        return addCommand(dados, *as, std::move(add), io, in);
-    return removeCommand(dados, *codigo, *as, io, in);
+        return addCommand(dados, *as, operatorPassword, std::move(add), io);
+    return removeCommand(dados, *codigo, *as, operatorPassword, io);
 }
 
 } // namespace qel::cli

@@ -1,6 +1,8 @@
 #include "cli/HistoryCommands.h"
 
+#include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
+#include "cli/PasswordInput.h"
 
 #include "db/TMDados.h"
 #include "history/HistoryNames.h"
@@ -79,13 +81,14 @@ int runHistoryWithInput(const QStringList &args, Io &io, QTextStream &in)
         filter.client = code;
     }
 
+    // Read before the database is opened, so that a command waiting at its
+    // prompt does not keep the file from the others.
+    const QString password = readPassword(in, io, QStringLiteral("Password of %1: ").arg(*as));
+    const QString command = QStringLiteral("qelctl history");
     TMDados dados;
-    if (const Status opened = dados.ConectaBaseDados(); !opened) {
-        io.err << "qelctl history: " << opened.errorMessage() << '\n';
+    if (!openDatabase(dados, command, io))
         return 1;
-    }
-    if (!logInOperator(dados.database(), *as, in.readLine(), access_bound::Clientes, QStringLiteral("qelctl history"),
-                       io))
+    if (!logInOperator(dados.database(), *as, password, access_bound::Clientes, command, io))
         return 1;
     auto entries = loadHistory(dados.database(), filter);
     auto names = HistoryNameBook::load(dados.database());

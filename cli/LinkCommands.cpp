@@ -1,5 +1,7 @@
 #include "cli/LinkCommands.h"
 
+#include "cli/PasswordInput.h"
+#include "clients/ClientRegister.h"
 #include "link/Clock.h"
 #include "link/ConexaoSession.h"
 #include "link/LinkConnector.h"
@@ -9,16 +11,23 @@
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
 #include "shell/Language.h"
+#include "shell/ModelCatalogue.h"
 #include "shell/Settings.h"
+#include "shell/TerminationSignals.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimer>
 
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace qel::cli {
@@ -44,7 +53,16 @@ struct Request {
     QString file;
     QString phone;     // with --modem
     QString modemInit; // the init string MDM_INITSTR would give
+    // The panel password given on the command line, or the file that holds
+    // it; neither: it comes from standard input.
+    std::optional<QString> password;
+    std::optional<QString> passwordFile;
 };
+
+// The panel password as the panel's keypad takes it, wherever it came from.
+constexpr const char *kPasswordRule =
+    "the panel's remote-access password is six digits (--password, --password-file or the first line of "
+    "standard input)";
 
 // The modem is not ready to dial.
 constexpr const char *kModemUnavailable = "Modem não está disponível. Verifique as configurações do modem";
@@ -91,6 +109,7 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
     OptionParser options(args);
     const auto model = options.value(QStringLiteral("--model"));
     const auto password = options.value(QStringLiteral("--password"));
+    const auto passwordFile = options.value(QStringLiteral("--password-file"));
     const auto fw = options.value(QStringLiteral("--fw"));
     const auto page = options.value(QStringLiteral("--page"));
     const auto what = options.value(QStringLiteral("--what"));
@@ -112,13 +131,16 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
 
     Request request;
     link::SessionSetup &s = request.setup;
+    // Only the models the program knows: any other code would be moved with
+    // a memory map guessed for it.
     const std::optional<int> modelCode = model ? parseNumber(*model, 255) : std::nullopt;
-    if (!modelCode)
-        return QStringLiteral("--model CODE is required (0 to 255, decimal or 0x hex)");
+    if (!modelCode || !findModel(static_cast<std::uint8_t>(*modelCode)))
+        return QStringLiteral("--model CODE is required: one of the codes 'qelctl models' lists (decimal or 0x hex)");
     s.model = static_cast<std::uint8_t>(*modelCode);
-    if (!password || password->isEmpty())
-        return QStringLiteral("--password is required (the panel's six-digit remote-access password)");
-    s.password = *password;
+    if (password && passwordFile)
+        return QStringLiteral("give --password or --password-file, not both");
+    request.password = password;
+    request.passwordFile = passwordFile;
     if (fw) {
         const std::optional<int> value = parseNumber(*fw, 255);
         if (!value)
@@ -181,9 +203,11 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
             }
         }
         if (cloud) {
-            request.plan.mac = mac ? link::parseCloudMac(*mac) : std::nullopt;
+            static const QRegularExpression macGroups(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));
+            request.plan.mac = mac && macGroups.match(*mac).hasMatch() ? link::parseCloudMac(*mac) : std::nullopt;
             if (!request.plan.mac)
-                return QStringLiteral("--mac MAC is required with --cloud (six hexadecimal groups separated by \":\")");
+                return QStringLiteral(
+                    "--mac MAC is required with --cloud (six two-digit hexadecimal groups separated by \":\")");
             request.plan.aes = aes;
             request.plan.aesKey = settings::cloudChaveAes();
         }
@@ -207,6 +231,8 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
         s.kind = link::ConnectionKind::SerialPort;
         request.transport = std::make_unique<link::SerialTransport>(*serial, rate);
     }
+    if (password && !isPanelPassword(*password))
+        return QString::fromUtf8(kPasswordRule);
     if (!file || file->isEmpty())
         return download ? QStringLiteral("--out FILE is required") : QStringLiteral("--in FILE is required");
     request.file = *file;
@@ -226,7 +252,107 @@ void drawProgress(qint64 value, qint64 maximum)
     std::fflush(stderr);
 }
 
-int runTransfer(const QStringList &args, Io &io, bool download)
+// The image an upload sends: FILE must hold exactly `size` bytes. A regular
+// file is measured before it is read; anything else (a pipe, a device) is
+// read no further than one byte past the image, so that an endless one
+// cannot fill the memory.
+Result<QByteArray> readImage(const QString &path, int size, std::uint8_t model)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return makeError(QStringLiteral("cannot read %1: %2").arg(path, in.errorString()));
+    const auto wrongSize = [&](const QString &held) {
+        return makeError(QStringLiteral("%1 holds %2 bytes; the image of %3 (%4) is %5 bytes")
+                             .arg(path, held, ModelName(model))
+                             .arg(model)
+                             .arg(size));
+    };
+    if (!in.isSequential() && in.size() != size)
+        return wrongSize(QString::number(in.size()));
+    QByteArray image;
+    while (image.size() <= size) {
+        const QByteArray chunk = in.read(size + 1 - image.size());
+        if (chunk.isEmpty())
+            break;
+        image += chunk;
+    }
+    if (image.size() > size)
+        return wrongSize(QStringLiteral("more than %1").arg(size));
+    if (image.size() != size)
+        return wrongSize(QString::number(image.size()));
+    return image;
+}
+
+// Where a download goes, opened before the panel is called so that a folder
+// that is missing or cannot be written is known before the transfer, not
+// after it. The image is written beside the file and takes its place only
+// when whole; that is right for a regular file alone: a device, a pipe or a
+// folder of that name would be replaced by a file, so they are refused.
+Result<std::unique_ptr<QSaveFile>> openImageOutput(const QString &path)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return makeError(QStringLiteral("%1 is not a regular file; --out writes a file of its own").arg(path));
+    auto out = std::make_unique<QSaveFile>(path);
+    if (!out->open(QIODevice::WriteOnly))
+        return makeError(QStringLiteral("cannot write %1: %2").arg(path, out->errorString()));
+    return out;
+}
+
+// The panel password from where the command line says. Read after
+// everything else was checked, so that nobody types it for nothing.
+Result<QString> panelPassword(const Request &request, Io &io, QTextStream &in)
+{
+    QString password;
+    if (request.password) {
+        password = *request.password;
+    } else if (request.passwordFile) {
+        QString error;
+        const std::optional<QString> read = readPasswordFile(*request.passwordFile, error);
+        if (!read)
+            return makeError(QStringLiteral("cannot read --password-file %1: %2").arg(*request.passwordFile, error));
+        password = *read;
+    } else {
+        password = readPassword(in, io, QStringLiteral("Panel password: "));
+    }
+    if (!isPanelPassword(password))
+        return makeError(QString::fromUtf8(kPasswordRule));
+    return password;
+}
+
+// SIGTERM, SIGINT and SIGHUP while a transfer runs reach the event loop, so
+// that the panel is asked to hang up before the command ends, as the
+// program's own ending does. The actions in place before come back when the
+// transfer is over.
+class TransferTermination {
+public:
+    TransferTermination()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], nullptr, &m_previous[i]);
+        m_signals.install();
+    }
+    ~TransferTermination()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    TransferTermination(const TransferTermination &) = delete;
+    TransferTermination &operator=(const TransferTermination &) = delete;
+
+    const TerminationSignals &requests() const { return m_signals; }
+
+private:
+    static constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> m_previous{};
+    TerminationSignals m_signals;
+};
+
+// How long a panel asked to hang up by a signal is given, as the program
+// gives it when it closes.
+constexpr int kHangUpWaitMs = 2000;
+
+int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
 {
     const char *usage = download ? kDownloadUsage : kUploadUsage;
     const char *name = download ? "download" : "upload";
@@ -236,27 +362,35 @@ int runTransfer(const QStringList &args, Io &io, bool download)
         return 2;
     }
     Request &request = std::get<Request>(parsed);
-    const link::SessionSetup &setup = request.setup;
+    link::SessionSetup &setup = request.setup;
     const link::MemoryArea area = link::operationArea(setup.operation);
 
     link::MemoryImages images;
     QByteArray &image = imageOf(images, area);
     const int size = imageSize(area, setup.model);
+    std::unique_ptr<QSaveFile> output;
     if (download) {
+        auto opened = openImageOutput(request.file);
+        if (!opened) {
+            io.err << "qelctl download: " << opened.errorMessage() << '\n';
+            return 1;
+        }
+        output = std::move(*opened);
         image = QByteArray(size, '\0');
     } else {
-        QFile in(request.file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            io.err << "qelctl upload: cannot read " << request.file << ": " << in.errorString() << '\n';
+        auto read = readImage(request.file, size, setup.model);
+        if (!read) {
+            io.err << "qelctl upload: " << read.errorMessage() << '\n';
             return 1;
         }
-        image = in.readAll();
-        if (image.size() != size) {
-            io.err << "qelctl upload: " << request.file << " holds " << image.size() << " bytes; the image of model "
-                   << setup.model << " is " << size << " bytes\n";
-            return 1;
-        }
+        image = std::move(*read);
     }
+    const Result<QString> password = panelPassword(request, io, in);
+    if (!password) {
+        io.err << "qelctl " << name << ": " << password.errorMessage() << "\nUsage: " << usage << '\n';
+        return 2;
+    }
+    setup.password = *password;
 
     link::SystemClock clock;
     link::ConexaoSession session(clock, images);
@@ -272,6 +406,7 @@ int runTransfer(const QStringList &args, Io &io, bool download)
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     bool succeeded = false;
     bool barShown = false;
+    bool interrupted = false;
     QEventLoop loop;
     QObject::connect(&session, &link::ConexaoSession::progressChanged, [&](qint64 value, qint64 maximum) {
         if (terminal) {
@@ -291,6 +426,8 @@ int runTransfer(const QStringList &args, Io &io, bool download)
         QObject::connect(
             &modemLink, &link::ModemLink::ended, &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
         QObject::connect(&modemLink, &link::ModemLink::statusChanged, &loop, [&](int status) {
+            if (interrupted)
+                return;
             if (status == link::ModemLink::Ready && !modemLink.modem().online()) {
                 modemLink.IniciaDiscagem(request.phone);
             } else if (status >= link::ModemLink::PortFailure) {
@@ -298,6 +435,23 @@ int runTransfer(const QStringList &args, Io &io, bool download)
                 loop.quit();
             }
         });
+    }
+
+    TransferTermination termination;
+    QTimer hangUpWait;
+    hangUpWait.setSingleShot(true);
+    QObject::connect(&hangUpWait, &QTimer::timeout, &loop, [&] { loop.quit(); });
+    QObject::connect(&termination.requests(), &TerminationSignals::requested, &loop, [&] {
+        // A second signal does not wait for the panel any longer.
+        if (std::exchange(interrupted, true) || !session.linkUp()) {
+            loop.quit();
+            return;
+        }
+        session.SolicitaDesconexao();
+        hangUpWait.start(kHangUpWaitMs);
+    });
+
+    if (viaModem) {
         modemLink.setPort(*request.transport,
                           link::modemCommandLines(link::modemCommandTextsFromSettings(), request.modemInit));
         modemLink.InicializaModem();
@@ -308,6 +462,16 @@ int runTransfer(const QStringList &args, Io &io, bool download)
     if (barShown)
         std::fputc('\n', stderr);
 
+    if (interrupted) {
+        // What is still under way (a set-up dialogue, a hang-up the panel did
+        // not answer in time) ends here; the file stays as it was.
+        if (viaModem)
+            modemLink.CancelaConexao();
+        else
+            connector.CancelaConexao();
+        io.err << "qelctl " << name << ": interrupted" << (download ? "; nothing was written" : "") << '\n';
+        return 1;
+    }
     if (!succeeded) {
         QString why =
             viaModem ? (modemFailure.isEmpty() ? modemLink.failureText() : modemFailure) : connector.failureText();
@@ -316,12 +480,9 @@ int runTransfer(const QStringList &args, Io &io, bool download)
         io.err << link::translatedSituation(why) << '\n';
         return 1;
     }
-    if (download) {
-        QSaveFile out(request.file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit()) {
-            io.err << "qelctl download: cannot write " << request.file << ": " << out.errorString() << '\n';
-            return 1;
-        }
+    if (download && (output->write(image) != image.size() || !output->commit())) {
+        io.err << "qelctl download: cannot write " << request.file << ": " << output->errorString() << '\n';
+        return 1;
     }
     io.out << Translate(QString::fromUtf8(download ? link::situation::RecepcaoConcluida
                                                    : link::situation::TransmissaoConcluida))
@@ -333,12 +494,24 @@ int runTransfer(const QStringList &args, Io &io, bool download)
 
 int runDownload(const QStringList &args, Io &io)
 {
-    return runTransfer(args, io, true);
+    QTextStream in(stdin);
+    return runTransfer(args, io, in, true);
 }
 
 int runUpload(const QStringList &args, Io &io)
 {
-    return runTransfer(args, io, false);
+    QTextStream in(stdin);
+    return runTransfer(args, io, in, false);
+}
+
+int runDownloadWithInput(const QStringList &args, Io &io, QTextStream &in)
+{
+    return runTransfer(args, io, in, true);
+}
+
+int runUploadWithInput(const QStringList &args, Io &io, QTextStream &in)
+{
+    return runTransfer(args, io, in, false);
 }
 
 } // namespace qel::cli

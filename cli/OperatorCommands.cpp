@@ -1,6 +1,8 @@
 #include "cli/OperatorCommands.h"
 
+#include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
+#include "cli/PasswordInput.h"
 
 #include "db/TMDados.h"
 #include "operators/OperatorRegister.h"
@@ -78,23 +80,31 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
             return usageError(io, QStringLiteral("--level is 1 (Administrador) to 4 (Monitor)"));
     }
 
-    TMDados dados;
-    if (const Status opened = dados.ConectaBaseDados(); !opened) {
-        io.err << "qelctl operators: " << opened.errorMessage() << '\n';
-        return 1;
+    // Every password is read before the database is opened: a command
+    // waiting at its prompt must not keep the file from the others.
+    const bool passwd = action == QLatin1String("passwd");
+    const QString first = readPassword(in, io,
+                                       passwd ? QStringLiteral("Current password of %1: ").arg(rest.front())
+                                              : QStringLiteral("Password of %1: ").arg(*as));
+    QString second;
+    if (action != QLatin1String("list")) {
+        second = readPassword(in, io,
+                              passwd ? QStringLiteral("New password of %1: ").arg(rest.front())
+                                     : QStringLiteral("Password of %1: ").arg(*login));
+        if (second.trimmed().size() > kOperatorPasswordLength) {
+            io.err << "qelctl operators: a password has at most " << kOperatorPasswordLength << " characters\n";
+            return 1;
+        }
     }
+
     const QString operatorsCommand = QStringLiteral("qelctl operators");
-    const QString first = in.readLine();
+    TMDados dados;
+    if (!openDatabase(dados, operatorsCommand, io))
+        return 1;
     if (action == QLatin1String("list")) {
         if (!logInOperator(dados.database(), *as, first, access_bound::Usuarios, operatorsCommand, io))
             return 1;
         return listOperatorsCommand(dados, io);
-    }
-
-    const QString second = in.readLine();
-    if (second.trimmed().size() > kOperatorPasswordLength) {
-        io.err << "qelctl operators: a password has at most " << kOperatorPasswordLength << " characters\n";
-        return 1;
     }
     if (action == QLatin1String("add")) {
         const auto actor = logInOperator(dados.database(), *as, first, access_bound::Usuarios, operatorsCommand, io);

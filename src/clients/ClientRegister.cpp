@@ -247,6 +247,12 @@ const ClientTextField *firstOverlongField(const ClienteEdit &edit)
     return nullptr;
 }
 
+bool isPanelPassword(const QString &text)
+{
+    return text.size() == client_length::Senha &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 Status validaCliente(const ClienteEdit &edit)
 {
     const int porta = edit.porta;
@@ -260,7 +266,7 @@ Status validaCliente(const ClienteEdit &edit)
     if (!hasStored && edit.novaSenha.isEmpty())
         return fault(FaultClienteSenha, Translate("Informe a senha de acesso a central"));
     if (!edit.novaSenha.isEmpty()) {
-        if (edit.novaSenha.size() < client_length::Senha)
+        if (!isPanelPassword(edit.novaSenha))
             return fault(FaultClienteSenha, Translate("Nova senha necessita de 6 dígitos"));
         if (edit.confirmacao != edit.novaSenha)
             return fault(FaultClienteSenha, Translate("Senha de confirmação é diferente da nova senha"));

@@ -174,6 +174,9 @@ const ClientTextField *firstOverlongField(const ClienteEdit &edit);
 
 // The edit window's checks, in its order; the first that fails.
 Status validaCliente(const ClienteEdit &edit);
+// The panel's remote-access password: exactly six decimal digits, as the
+// panel's keypad takes it.
+bool isPanelPassword(const QString &text);
 
 // Validates and stores a client with its phones in one transaction. A new one
 // then receives its first configuration and name images and history action

@@ -60,6 +60,19 @@ private:
     std::string m_bytes;
 };
 
+// Whether the status vector names `code` anywhere, not only first.
+bool mentions(const ISC_STATUS *status, ISC_STATUS code)
+{
+    for (const ISC_STATUS *item = status; *item != isc_arg_end;) {
+        if (item[0] == isc_arg_gds && item[1] == code)
+            return true;
+        // A counted string has its length and its pointer after the tag.
+        item += item[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+static_assert(fbcode::kDatabaseInUse == isc_already_opened);
+
 Error statusError(const ISC_STATUS *status)
 {
     QStringList parts;
@@ -67,7 +80,9 @@ Error statusError(const ISC_STATUS *status)
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &vector) > 0)
         parts << QString::fromUtf8(buffer);
-    const int code = (status[0] == 1) ? int(status[1]) : 0;
+    int code = (status[0] == 1) ? int(status[1]) : 0;
+    if (code == isc_io_error && mentions(status, isc_already_opened))
+        code = fbcode::kDatabaseInUse;
     return makeError(parts.join(QStringLiteral(" - ")), code);
 }
 

@@ -27,6 +27,10 @@ inline constexpr int kNetReadError = 335544726;
 inline constexpr int kNetWriteError = 335544727;
 inline constexpr int kShutdown = 335544528;
 inline constexpr int kAttachmentShutdown = 335544856;
+// A local file that the embedded engine of another process holds open. The
+// engine reports it as an I/O error with this reason further down; the Error
+// carries the reason, which is what a caller can act on.
+inline constexpr int kDatabaseInUse = 335545107;
 } // namespace fbcode
 
 // The embedded engine keeps its lock files in /tmp/firebird, which the server

@@ -1,4 +1,6 @@
-// qelctl operators and qelctl history on a real database, run in-process.
+// qelctl operators, history, clients and db init on a real database, run
+// in-process.
+#include "cli/ClientCommands.h"
 #include "cli/DbCommands.h"
 #include "cli/HistoryCommands.h"
 #include "cli/OperatorCommands.h"
@@ -105,6 +107,126 @@ TEST_F(AdminCommands, HistoryExportsTheWindowsList)
     EXPECT_FALSE(out.contains("\"Centro\"<")); // quotes escaped where they are data
 
     EXPECT_EQ(run(runHistoryWithInput, {"--as", "ADMIN", "--from", "ontem"}, admin + "\n"), 2);
+}
+
+// The panel takes its remote-access password as six digits; the client
+// window's message says so.
+struct PanelPasswordCase {
+    const char *name;
+    const char *password;
+    int exitCode;
+};
+void PrintTo(const PanelPasswordCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClientsAddPanelPassword : public AdminCommands, public ::testing::WithParamInterface<PanelPasswordCase> {};
+
+TEST_P(ClientsAddPanelPassword, IsExactlySixDigits)
+{
+    const PanelPasswordCase &c = GetParam();
+    const QString password = QString::fromUtf8(c.password);
+    EXPECT_EQ(run(runClientsWithInput,
+                  {"add", "--as", "ADMIN", "--description", "Loja", "--client", "Maria", "--model", "52"},
+                  QString::fromLatin1(test::kAdminPassword) + "\n" + password + "\n" + password + "\n"),
+              c.exitCode)
+        << err.toStdString();
+    if (c.exitCode == 0) {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 1);
+    } else {
+        EXPECT_TRUE(err.contains(QStringLiteral("Nova senha necessita de 6 dígitos"))) << err.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientsAddPanelPassword,
+    ::testing::Values(PanelPasswordCase{"Letters", "abcdef", 1}, PanelPasswordCase{"InnerSpace", "12 456", 1},
+                      PanelPasswordCase{"AccentedLetters", "çççççç", 1},
+                      PanelPasswordCase{"HexadecimalDigit", "40261A", 1},
+                      PanelPasswordCase{"NonAsciiDigits", "١٢٣٤٥٦", 1}, PanelPasswordCase{"LeadingZero", "012345", 0}),
+    [](const ::testing::TestParamInfo<PanelPasswordCase> &info) { return std::string(info.param.name); });
+
+// qelctl db init in a program directory of its own, with no database yet.
+class DbInit : public ::testing::Test {
+protected:
+    int init()
+    {
+        out.clear();
+        err.clear();
+        QTextStream o(&out), e(&err);
+        Io io{o, e};
+        const int code = runDb({"init", "--admin-password", test::kAdminPassword}, io);
+        o.flush();
+        e.flush();
+        return code;
+    }
+
+    // A later command finds the database the way every command does.
+    int listOperators()
+    {
+        QString input = QString::fromLatin1(test::kAdminPassword) + "\n";
+        QString o, e;
+        QTextStream os(&o), es(&e), in(&input);
+        Io io{os, es};
+        const int code = runOperatorsWithInput({"list", "--as", "ADMIN"}, io, in);
+        es.flush();
+        EXPECT_EQ(code, 0) << e.toStdString();
+        return code;
+    }
+
+    test::TempHome home;
+    QString out, err;
+};
+
+// Without [BD] Local=1 the program and every later command look for a server;
+// the settings file keeps everything else, CR LF line ends included.
+struct LocalSettingCase {
+    const char *name;
+    const char *before; // nullptr: no settings file
+    const char *after;
+};
+void PrintTo(const LocalSettingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DbInitLocalSetting : public DbInit, public ::testing::WithParamInterface<LocalSettingCase> {};
+
+TEST_P(DbInitLocalSetting, IsWrittenSoThatLaterCommandsFindTheFile)
+{
+    const LocalSettingCase &c = GetParam();
+    if (c.before)
+        home.write("Qeltrix.INI", c.before);
+    ASSERT_EQ(init(), 0) << err.toStdString();
+    EXPECT_EQ(home.read("Qeltrix.INI"), QByteArray(c.after));
+    EXPECT_EQ(out.contains("Local=1"), QByteArray(c.before) != QByteArray(c.after)) << out.toStdString();
+    listOperators();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DbInitLocalSetting,
+    ::testing::Values(LocalSettingCase{"NoSettingsFile", nullptr, "[BD]\r\nLocal=1\r\n"},
+                      LocalSettingCase{"NoDatabaseSection", "; Qeltrix\r\n[Interface]\r\nLinguagem=PTB\r\n",
+                                       "; Qeltrix\r\n[Interface]\r\nLinguagem=PTB\r\n\r\n[BD]\r\nLocal=1\r\n"},
+                      LocalSettingCase{
+                          "DatabaseSectionWithoutTheKey",
+                          "[BD]\r\nAlias=QELTRIX\r\n\r\n; modem\r\n[MODEM]\r\nRESETCMD=ATZ^M\r\n",
+                          "[BD]\r\nAlias=QELTRIX\r\nLocal=1\r\n\r\n; modem\r\n[MODEM]\r\nRESETCMD=ATZ^M\r\n"},
+                      LocalSettingCase{"AlreadyLocal", "[BD]\r\nlocal = 1\r\n", "[BD]\r\nlocal = 1\r\n"}),
+    [](const ::testing::TestParamInfo<LocalSettingCase> &info) { return std::string(info.param.name); });
+
+// A desk whose settings name a database server keeps them; it is told the
+// line to add instead.
+TEST_F(DbInit, RefusesWhenTheSettingsNameAServer)
+{
+    const QByteArray settings = "[BD]\r\nLocal=0\r\nServer=\\\\dbhost\r\n";
+    home.write("Qeltrix.INI", settings);
+    EXPECT_EQ(init(), 1);
+    EXPECT_TRUE(err.contains("\"Local=1\" under [BD]")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file("QELDADOS.FDB")));
+    EXPECT_EQ(home.read("Qeltrix.INI"), settings);
 }
 
 } // namespace
