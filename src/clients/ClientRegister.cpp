@@ -198,7 +198,9 @@ Result<ClienteEdit> CarregaCliente(const QSqlDatabase &db, int codigo)
     edit.fone = textOf(r, "QEL_CONNFONE");
     edit.host = hostFromColumns(textOf(r, "QEL_CONNENDERIP"), intOf(r, "QEL_CONNIP1"), intOf(r, "QEL_CONNIP2"),
                                 intOf(r, "QEL_CONNIP3"), intOf(r, "QEL_CONNIP4"));
-    edit.porta = intOf(r, "QEL_CONNPORT");
+    // Clients stored before the port column existed have none: they were
+    // reached on the panels' own port.
+    edit.porta = r.value(QStringLiteral("QEL_CONNPORT")).isNull() ? kDefaultDirectPort : intOf(r, "QEL_CONNPORT");
     edit.receptor = intOf(r, "QEL_CONNRECIP");
     edit.conta = contaText(intOf(r, "QEL_CONNCONTA"));
     edit.usaCodigoEmpresa = intOf(r, "QEL_ENVCODEMPMON") == 1;

@@ -147,6 +147,13 @@ void ConexaoController::pressConnect(std::optional<ConnectionKind> chosen)
 void ConexaoController::IniciaConexao(ConnectionKind kind)
 {
     m_kind = kind;
+    // The way chosen stays chosen: a retry after a failure is one click.
+    for (auto [choiceKind, choice] : {std::pair{ConnectionKind::PhoneModem, &m_choices.phone},
+                                      std::pair{ConnectionKind::Ethernet, &m_choices.ethernet},
+                                      std::pair{ConnectionKind::ReceiverAccount, &m_choices.receiver},
+                                      std::pair{ConnectionKind::SerialPort, &m_choices.serial},
+                                      std::pair{ConnectionKind::Cloud, &m_choices.cloud}})
+        choice->checked = choiceKind == kind;
     set(kind == ConnectionKind::PhoneModem ? kDesliga : kDesconecta, false, false);
     emit lastKindChosen(kind);
     SessionSetup setup = m_setup;
@@ -176,7 +183,11 @@ void ConexaoController::onEnded()
     // The modem is unavailable until it has been initialised again.
     if (m_modem && !m_modem->available())
         m_choices.phone.enabled = false;
-    set(kConectar, false, true);
+    // After a failed connect the choices are offered again at once, the last
+    // one still chosen, so "&Conectar" retries. After a failed transfer
+    // "&Conectar" gives the transfer up instead, so the group stays off.
+    const bool transfer = isDownload(m_setup.operation) || isUpload(m_setup.operation);
+    set(kConectar, !transfer, true);
 }
 
 void ConexaoController::onModemStatus(int status)

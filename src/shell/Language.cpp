@@ -4,10 +4,14 @@
 #include "shell/ProgramDirectory.h"
 #include "shell/Settings.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTranslator>
 
 #include <memory>
+#include <utility>
 
 namespace qel {
 namespace {
@@ -129,6 +133,37 @@ QString TranslateCaption(const QString &text)
     if (amp >= 0)
         caption.remove(amp, 1);
     return caption;
+}
+
+bool installQtTranslations(const QString &languageCode)
+{
+    // The program's language codes and the locales of Qt's files.
+    // English is Qt's own: no file, whatever was installed goes.
+    static const std::pair<const char *, const char *> kLocales[] = {
+        {"PTB", "pt_BR"}, {"POR", "pt_BR"}, {"ENG", "en"}, {"ESP", "es"}};
+    QString locale;
+    for (const auto &[code, name] : kLocales) {
+        if (languageCode.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            locale = QString::fromLatin1(name);
+    }
+    if (locale.isEmpty() || QCoreApplication::instance() == nullptr)
+        return false;
+    static QTranslator *installed = nullptr;
+    if (locale == QLatin1String("en")) {
+        if (installed)
+            QCoreApplication::removeTranslator(installed);
+        delete std::exchange(installed, nullptr);
+        return true;
+    }
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    installed = translator.release();
+    return QCoreApplication::installTranslator(installed);
 }
 
 } // namespace qel

@@ -30,6 +30,11 @@ QString foldText(const QString &text);
 void setLanguageCode(const QString &code);
 QString languageCodeInUse();
 
+// Qt's own texts (the standard buttons and dialogs: "Sim", "Não", "Salvar
+// como") in the language of this language code, from Qt's translation files;
+// false when there are none for it (the dialogs then speak English).
+bool installQtTranslations(const QString &languageCode);
+
 // Forgets the open language file and the language code, so that the next
 // lookup opens the file again (tests, and a change of program directory).
 void resetLanguage();

@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     setProgramDirectory(defaultProgramDirectory());
     prepareProgramDirectory();
     setLanguageCode(settings::languageCode());
+    installQtTranslations(settings::languageCode());
 
     QApplication::setApplicationName(QStringLiteral("Qeltrix"));
 

@@ -53,6 +53,13 @@ int clampDuracao(int minutes)
     return std::clamp(minutes, kDuracaoMinima, kDuracaoMaxima);
 }
 
+int duracaoDigitada(const QString &typed, int anterior)
+{
+    bool ok = false;
+    const int minutes = typed.trimmed().toInt(&ok);
+    return ok ? clampDuracao(minutes) : anterior;
+}
+
 int portNumberFromText(const QString &text)
 {
     bool ok = false;
@@ -128,18 +135,35 @@ Status SalvaConfig(const QSqlDatabase &db, const MdmConfigEdit &edit)
     if (edit.habSerial && edit.portaSerial.isEmpty())
         return makeError(Translate("Selecione a porta serial"));
     const Error failed = makeError(Translate("Não foi possível salvar informações da configuração do modem"));
+    const QVariantList values{clampDuracao(edit.duracao),
+                              edit.habSerial ? 1 : 0,
+                              portNumberFromText(edit.portaSerial),
+                              edit.habilitado ? 1 : 0,
+                              portNumberFromText(edit.portaModem),
+                              std::clamp(edit.fabrica, 0, int(modemMakers().size()) - 1),
+                              edit.initStr.trimmed().left(kInitStrLength)};
+    const auto bound = [&values](db::Query query) {
+        for (const QVariant &value : values)
+            query.bind(value);
+        return query;
+    };
     db::Transaction tx(db);
     if (!tx.started())
         return failed;
-    if (!db::Query(db, QStringLiteral("UPDATE MDMCONFIG SET MDM_DURACAO = ?, MDM_HABSERIAL = ?, MDM_PRTSERIAL = ?, "
-                                      "MDM_HABILITADO = ?, MDM_PORTA = ?, MDM_FABRICA = ?, MDM_INITSTR = ?"))
-             .bind(clampDuracao(edit.duracao))
-             .bind(edit.habSerial ? 1 : 0)
-             .bind(portNumberFromText(edit.portaSerial))
-             .bind(edit.habilitado ? 1 : 0)
-             .bind(portNumberFromText(edit.portaModem))
-             .bind(std::clamp(edit.fabrica, 0, int(modemMakers().size()) - 1))
-             .bind(edit.initStr.trimmed().left(kInitStrLength))
+    const Result<int> updated =
+        bound(
+            db::Query(db, QStringLiteral("UPDATE MDMCONFIG SET MDM_DURACAO = ?, MDM_HABSERIAL = ?, MDM_PRTSERIAL = ?, "
+                                         "MDM_HABILITADO = ?, MDM_PORTA = ?, MDM_FABRICA = ?, MDM_INITSTR = ?")))
+            .affectedRows();
+    if (!updated)
+        return failed;
+    // A database whose row was deleted (or made by hand without one) would
+    // otherwise lose every setting while Ok said it was kept; the link reads
+    // the first row, so the one written here is the one it uses.
+    if (*updated == 0 &&
+        !bound(db::Query(db, QStringLiteral("INSERT INTO MDMCONFIG (MDM_DURACAO, MDM_HABSERIAL, MDM_PRTSERIAL, "
+                                            "MDM_HABILITADO, MDM_PORTA, MDM_FABRICA, MDM_INITSTR) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?)")))
              .exec())
         return failed;
     if (!tx.commit())

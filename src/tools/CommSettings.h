@@ -48,6 +48,9 @@ std::span<const ModemMaker> modemMakers();
 QString initStringFor(int position, const QString &typed);
 
 int clampDuracao(int minutes);
+// The duration a typed text gives: a number outside 10..60 is brought to the
+// nearer end; a text without a number keeps `anterior`.
+int duracaoDigitada(const QString &typed, int anterior);
 // "COM3" -> 3; the empty text, or one without a number after its first three
 // characters, is port 1.
 int portNumberFromText(const QString &text);

@@ -12,7 +12,8 @@ Result<QList<SupervisaoLinha>> linhasSupervisao(const QSqlDatabase &db)
         return marks.error();
     QList<SupervisaoLinha> rows;
     for (const MarcaEmUso &m : *marks)
-        rows << SupervisaoLinha{m.chave(), m.nomeCliente, inicioText(m.inicio), m.nomeOperador};
+        rows << SupervisaoLinha{QString::number(m.cliente), m.chave(), m.nomeCliente, inicioText(m.inicio),
+                                m.nomeOperador};
     return rows;
 }
 

@@ -11,7 +11,8 @@
 namespace qel {
 
 struct SupervisaoLinha {
-    QString chave;   // "client;operator"
+    QString codigo;  // the client code, as the "Cod" column shows it
+    QString chave;   // "client;operator": what a release removes
     QString cliente; // empty when the client is gone
     QString inicio;  // "dd/mm hh:nn"
     QString usuario; // empty when the operator is gone

@@ -247,6 +247,20 @@ TEST_F(Clients, OctetColumnsAreFoldedIntoTheHostText)
         EXPECT_EQ(r.value(octet).toInt(), 0) << octet;
 }
 
+// A client stored before the port column existed has none; it must still
+// open and save in the client window.
+TEST_F(Clients, AClientWithoutAPortReadsTheDefaultPortAndSaves)
+{
+    const int codigo = save(complete());
+    ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_CONNPORT = NULL WHERE QEL_CODIGO = ?").bind(codigo).exec());
+    auto loaded = CarregaCliente(db(), codigo);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->porta, 9009);
+    EXPECT_TRUE(validaCliente(*loaded).ok()) << validaCliente(*loaded).errorMessage().toStdString();
+    save(*loaded);
+    EXPECT_EQ(row(codigo).value("QEL_CONNPORT").toInt(), 9009);
+}
+
 TEST_F(Clients, AClientThatCannotBeReadIsNotEditedNorRecreated)
 {
     const int codigo = save(complete());

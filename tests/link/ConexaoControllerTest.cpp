@@ -86,6 +86,24 @@ TEST_F(Controller, AutomaticConnectionTwoConnectsTheReceiverAccountAtOnce)
     EXPECT_TRUE(controller.closeEnabled());
 }
 
+// After a failed connect the window offers the choices again at once with
+// the way just tried still chosen: one click retries.
+TEST_F(Controller, AfterAFailedConnectTheChoiceStaysAndConectarRetries)
+{
+    ASSERT_NO_FATAL_FAILURE(start(false, LinkOperation::Connect));
+    controller.begin(inputs());
+    EXPECT_TRUE(controller.choices().ethernet.checked);
+    controller.pressConnect(ConnectionKind::ReceiverAccount);
+    ASSERT_TRUE(waitFor([&] { return ended > 0; }));
+    EXPECT_EQ(controller.connectText(), QStringLiteral("&Conectar"));
+    EXPECT_TRUE(controller.groupEnabled());
+    EXPECT_TRUE(controller.closeEnabled());
+    EXPECT_EQ(controller.choices().checkedKind(), ConnectionKind::ReceiverAccount);
+    controller.pressConnect(controller.choices().checkedKind());
+    EXPECT_EQ(kinds, (QList<ConnectionKind>{ConnectionKind::ReceiverAccount, ConnectionKind::ReceiverAccount}));
+    EXPECT_TRUE(closes.isEmpty());
+}
+
 TEST_F(Controller, AfterAFailedTransferConectarGivesItUp)
 {
     ASSERT_NO_FATAL_FAILURE(start(false, LinkOperation::DownloadConfiguration));

@@ -5,6 +5,7 @@
 #include "shell/ProgramDirectory.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -96,6 +97,17 @@ TEST(Translate, UnwritableFolderDoesNotRepeatTheWrite)
     resetLanguage();
     EXPECT_EQ(Translate("Aviso"), "LA(Aviso)");
     EXPECT_EQ(Translate("Aviso"), "Aviso");
+}
+
+// The standard buttons and dialogs speak the program's language.
+TEST(QtTranslations, StandardButtonsFollowTheLanguage)
+{
+    ASSERT_TRUE(installQtTranslations(QStringLiteral("PTB")));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Sim");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Não");
+    ASSERT_TRUE(installQtTranslations(QStringLiteral("ENG")));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
+    EXPECT_FALSE(installQtTranslations(QStringLiteral("XYZ")));
 }
 
 // Every literal the sources pass to Translate or TranslateCaption is in the

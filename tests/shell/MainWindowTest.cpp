@@ -10,7 +10,9 @@
 #include "shell/NameTables.h"
 #include "shell/ui/TFormMain.h"
 #include "shell/ui/TFormSobre.h"
+#include "operators/ui/TFormUsuarios.h"
 #include "shell/Platform.h"
+#include "sim/SimPanel.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -237,6 +240,7 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     window->BaixarConfiguracoes(0);
     ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 2));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 2);
+    EXPECT_TRUE(window->lastActionText().startsWith("Configurações recebidas às ")) << window->lastActionText().toStdString();
     window->BaixarConfiguracoes(4); // "Zonas" only
     ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 3));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 3);
@@ -246,6 +250,7 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     EXPECT_EQ(questions.value(0), "Confirma envio de todas as configurações ?");
     ASSERT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
     EXPECT_TRUE(window->workSession().connected);
+    EXPECT_TRUE(window->lastActionText().startsWith("Configurações enviadas às ")) << window->lastActionText().toStdString();
 
     window->connectButton()->click(); // "Desconectar"
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().connected; }, kWaitMs));
@@ -408,6 +413,9 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
     ASSERT_TRUE(settled());
 
     const int before = history(history_action::RecepcaoConfiguracoes);
+    // A panel slow enough that the transfer is still moving when the line
+    // arrives.
+    simulator.panel()->faults().latencyMs = 20;
     window->BaixarConfiguracoes(0);
     link::TFormConexao *conexao = window->conexaoWindow();
     ASSERT_TRUE(conexao->isVisible());
@@ -425,6 +433,40 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
     EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
     EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+}
+
+TEST_F(MainWindow, TheOperatorRegisterOpensOnItsOperators)
+{
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    int rows = -1;
+    QString first;
+    window->setDialogRunner([&](QDialog &dialog) {
+        if (auto *list = qobject_cast<TFormUsuarios *>(&dialog)) {
+            rows = list->grid()->rowCount();
+            first = rows > 0 ? list->grid()->item(0, 2)->text() : QString();
+        }
+        return int(QDialog::Rejected);
+    });
+    window->toolAction("&Usuários")->trigger();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(first, "ADMIN");
+}
+
+TEST_F(MainWindow, AManualThatCannotBeOpenedShowsItsAddress)
+{
+    home.write("Qeltrix.INI", "[BD]\r\nLocal=1\r\n[Manual]\r\nLink=https://manual.example/qeltrix\r\n");
+    makeWindow(QString(), OperadorLogado{"Instalador", 5, 2});
+    ASSERT_TRUE(loggedIn());
+    QUrl asked;
+    window->setUrlOpener([&](const QUrl &url) {
+        asked = url;
+        return false;
+    });
+    window->toolAction("&Manual")->trigger();
+    EXPECT_EQ(asked, QUrl("https://manual.example/qeltrix"));
+    EXPECT_EQ(messages.value(0), "Informação: Não foi possível abrir o manual neste computador. Abra este endereço "
+                                 "em um navegador:\nhttps://manual.example/qeltrix");
 }
 
 TEST_F(MainWindow, ToolButtonsRefuseALowLevel)

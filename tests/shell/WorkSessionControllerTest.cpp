@@ -399,6 +399,8 @@ TEST_F(WorkSessionFlow, ClosingTheProgramDuringATransferStoresNothing)
     const int client = openClient(model::QELLupard);
     const int before = configurations(client);
     ASSERT_TRUE(connect());
+    // Slow enough that the transfer still moves when the program closes.
+    simulator.panel()->faults().latencyMs = 20;
     session->BaixarConfiguracoes(0);
     ASSERT_TRUE(waitFor([&] { return session->link().session().progress() > 0; }));
 

@@ -71,6 +71,37 @@ TEST_F(CommSettings, UnchangedChoicesNeedNoModemRestart)
     EXPECT_TRUE(modemPrecisaReiniciar(before, modemChoices(stored())));
 }
 
+// A database that lost its one row: the UPDATE changes nothing, and Ok must
+// not call that a save.
+TEST_F(CommSettings, AMissingRowIsWrittenWithTheSavedValues)
+{
+    ASSERT_TRUE(db::Query(db(), "DELETE FROM MDMCONFIG").exec());
+    MdmConfigEdit edit;
+    edit.duracao = 35;
+    edit.habSerial = true;
+    edit.portaSerial = "COM2";
+    edit.habilitado = true;
+    edit.portaModem = "COM5";
+    edit.fabrica = 8;
+    edit.initStr = "ATV1E1S0=1S7=180";
+    ASSERT_TRUE(SalvaConfig(db(), edit));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MDMCONFIG"), 1);
+    MdmConfig config = stored();
+    EXPECT_EQ(config.duracao, 35);
+    EXPECT_TRUE(config.habSerial);
+    EXPECT_EQ(config.prtSerial, 2);
+    EXPECT_TRUE(config.habilitado);
+    EXPECT_EQ(config.porta, 5);
+    EXPECT_EQ(config.fabrica, 8);
+    EXPECT_EQ(config.initStr, "ATV1E1S0=1S7=180");
+
+    // The next save changes that row rather than adding another.
+    edit.duracao = 15;
+    ASSERT_TRUE(SalvaConfig(db(), edit));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MDMCONFIG"), 1);
+    EXPECT_EQ(stored().duracao, 15);
+}
+
 TEST(ModemMakers, CustomKeepsTheTypedTextOthersReplaceIt)
 {
     ASSERT_EQ(modemMakers().size(), 9u);

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,38 @@ TEST_F(CommSettingsWindow, ReceiversAreAddedWithDefaultsWhenTheListIsEmptyAndRem
     EXPECT_EQ(form->receiverGrid()->rowCount(), 0);
     EXPECT_TRUE(listReceivers(db())->isEmpty());
 }
+
+struct TypedDuration {
+    const char *typed;
+    int stored; // and shown once the edit has ended
+};
+
+void PrintTo(const TypedDuration &c, std::ostream *os)
+{
+    *os << '"' << c.typed << "\" stores " << c.stored;
+}
+
+class CommSettingsDuration : public CommSettingsWindow, public ::testing::WithParamInterface<TypedDuration> {};
+
+// What the operator types in "Duração da conexão", then Ok, with 20 stored
+// before.
+TEST_P(CommSettingsDuration, TypedValueIsBroughtIntoTheRangeAndShown)
+{
+    ASSERT_TRUE(db::Query(db(), "UPDATE MDMCONFIG SET MDM_DURACAO = 20").exec());
+    ASSERT_TRUE(form->CarregaConfig());
+    form->show();
+    QSpinBox *box = form->durationBox();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, GetParam().typed);
+    ASSERT_TRUE(form->SalvaEdicao()) << shown.join('\n').toStdString();
+    EXPECT_EQ(CarregaConfig(db())->duracao, GetParam().stored);
+    EXPECT_EQ(box->text(), QString::number(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommSettingsDuration,
+                         ::testing::Values(TypedDuration{"5", 10}, TypedDuration{"90", 60}, TypedDuration{"45", 45},
+                                           TypedDuration{"10", 10}, TypedDuration{"60", 60}, TypedDuration{"", 20}));
 
 } // namespace
 } // namespace qel

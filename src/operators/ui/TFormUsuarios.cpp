@@ -37,6 +37,8 @@ TFormUsuarios::TFormUsuarios(QSqlDatabase db, HistoryAuthor author, QWidget *par
     connect(m_edit, &QPushButton::clicked, this, &TFormUsuarios::editar);
     connect(m_delete, &QPushButton::clicked, this, &TFormUsuarios::apagar);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &TFormUsuarios::editar);
+    // The register opens on its operators, the first one selected.
+    CarregaItens();
 }
 
 void TFormUsuarios::setPrompter(Prompter prompter)

@@ -435,12 +435,15 @@ void WorkSessionController::transferFinished(bool)
             m_editor->save();
         if (modelInfo(static_cast<std::uint8_t>(m_session.model)).communicator &&
             m_link->kindInUse() == link::ConnectionKind::SerialPort) {
+            emit transferCompleted(m_windowOperation);
             EncerramentoOnline(true);
             return;
         }
         emit partitionsChanged();
         m_editor->recolour();
     }
+    if (ok)
+        emit transferCompleted(m_windowOperation);
     if (m_session.connected && !m_link->linkUp())
         EncerramentoOnline(false);
     else if (m_session.connected)
@@ -473,8 +476,8 @@ void WorkSessionController::salvarEdicao()
     if (m_state == WorkState::Transferring || m_state == WorkState::Connecting || !editorShown())
         return;
     m_editor->commitFocusedCell();
-    if (m_editor->hasChanges())
-        m_editor->save();
+    if (m_editor->hasChanges() && m_editor->save())
+        emit editionSaved();
 }
 
 // --- ending -------------------------------------------------------------------------------

@@ -154,6 +154,10 @@ signals:
     void pageActivationRequested(qel::session::MainPage page);
     // AtualizaStatusModem's codes, and kModemDisabled.
     void modemStatus(int status);
+    // A transfer the session reported complete was taken (stored, recorded).
+    void transferCompleted(qel::link::LinkOperation op);
+    // "Salvar edição" stored the edits.
+    void editionSaved();
     // Everything of closeProgram() is done.
     void programClosed();
 

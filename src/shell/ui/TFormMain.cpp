@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -97,6 +98,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     m_prompter = Prompter::boxes();
     m_runDialog = [](QDialog &dialog) { return dialog.exec(); };
     m_quit = [] { QCoreApplication::quit(); };
+    m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     m_loginPrompt = [this](QWidget *parent) -> std::optional<OperadorLogado> {
         TFormAcesso login(m_dados->database(), parent);
         if (login.exec() != QDialog::Accepted)
@@ -192,6 +194,14 @@ void TFormMain::connectSession()
             [this] { m_online->AtualizaParticionamento(); });
     connect(c, &session::WorkSessionController::pageActivationRequested, this,
             [this](session::MainPage page) { activatePage(static_cast<Page>(page)); });
+    // What was just done, and when: a greyed button alone says nothing.
+    auto done = [this](const QString &what) {
+        m_lastAction->setText(what + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    };
+    connect(c, &session::WorkSessionController::transferCompleted, this, [done](link::LinkOperation op) {
+        done(link::isDownload(op) ? Translate("Configurações recebidas às") : Translate("Configurações enviadas às"));
+    });
+    connect(c, &session::WorkSessionController::editionSaved, this, [done] { done(Translate("Edição salva às")); });
     connect(c, &session::WorkSessionController::programClosed, this, [this] {
         if (m_inCloseEvent)
             return; // the close event accepts itself
@@ -343,6 +353,9 @@ void TFormMain::buildWindow()
         m_status[i]->setObjectName(QStringLiteral("status%1").arg(i));
         statusBar()->addWidget(m_status[i], i == 2 ? 2 : 1);
     }
+    m_lastAction = new QLabel(this);
+    m_lastAction->setObjectName(QStringLiteral("lastAction"));
+    statusBar()->addPermanentWidget(m_lastAction);
     m_status[0]->setText(panelText(QEL_TEXT("Usuário")));
     m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
     m_status[2]->setText(panelText(QEL_TEXT("Situação")));
@@ -796,7 +809,16 @@ void TFormMain::openSobre()
 
 void TFormMain::openManual()
 {
-    QDesktopServices::openUrl(QUrl(settings::manualLink()));
+    const QString address = settings::manualLink();
+    if (!m_openUrl(QUrl(address)))
+        message(captionInformacao(),
+                Translate("Não foi possível abrir o manual neste computador. Abra este endereço em um navegador:") +
+                    QLatin1Char('\n') + address);
+}
+
+QString TFormMain::lastActionText() const
+{
+    return m_lastAction->text();
 }
 
 // --- helpers ------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class QUrl;
 class QToolButton;
 class QWidget;
 
@@ -67,6 +68,9 @@ public:
     void setPortDevice(std::function<QString(int)> fn);
     // What ends the program (QApplication::quit unless replaced).
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+    // Opens an address with the system (QDesktopServices unless replaced);
+    // false when nothing could open it.
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
     // The joined command line of this start or of a later one (the hand-over
     // of the single-instance check).
@@ -106,6 +110,9 @@ public:
     QAction *downloadPageAction() const { return m_downloadPageAction; }
     QAction *toolAction(const char *caption) const;
     QString statusText(int panel) const;
+    // The last transfer or save done, with its time ("Configurações
+    // recebidas às 14:05:09").
+    QString lastActionText() const;
     bool pageVisible(Page page) const;
     // True while the program is ending (the login failed or was cancelled).
     bool ending() const { return m_ending; }
@@ -160,6 +167,7 @@ private:
     ClientChooser m_chooseClient;
     DialogRunner m_runDialog;
     std::function<void()> m_quit;
+    std::function<bool(const QUrl &)> m_openUrl;
 
     // toolbar
     QAction *m_actEncerrar = nullptr;
@@ -202,6 +210,7 @@ private:
     bool m_hasClients = false;
     // status bar
     QLabel *m_status[3] = {};
+    QLabel *m_lastAction = nullptr;
     // timers
     QTimer *m_auxTimer = nullptr;
     std::function<void()> m_auxStep;

@@ -1,10 +1,10 @@
 #include "tools/ui/TFormConfig.h"
 
 #include "clients/ReceiverRegister.h"
-#include "widgets/ListGrid.h"
 #include "operators/OperatorRegister.h"
 #include "operators/ui/TFormAcesso.h"
 #include "shell/Language.h"
+#include "widgets/ListGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,18 +14,39 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qel {
+namespace {
+
+// The duration field takes any short number while it is typed, so that 90 can
+// be typed at all, and brings it into 10..60 when the edit ends (and before a
+// save): the operator sees the value that is stored.
+class DurationBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+        return state == QValidator::Invalid && digits.match(text).hasMatch() ? QValidator::Intermediate : state;
+    }
+    void fixup(QString &input) const override { input = QString::number(duracaoDigitada(input, value())); }
+};
+
+} // namespace
 
 TFormConfig::TFormConfig(QSqlDatabase db, QWidget *parent)
     : QDialog(parent), m_db(std::move(db)), m_prompter(Prompter::boxes()), m_runDialog(execDialog()),
       m_receiverWindow(new TFormEdRecIP(m_db, this))
 {
     setWindowTitle(TranslateCaption("Configuração da comunicação"));
-    m_duracao = new QSpinBox(this);
+    m_duracao = new DurationBox(this);
     m_duracao->setRange(kDuracaoMinima, kDuracaoMaxima);
 
     auto *serial = new QGroupBox(TranslateCaption(" Comunicação serial "), this);
@@ -163,6 +184,8 @@ MdmConfigEdit TFormConfig::edicao() const
 
 bool TFormConfig::SalvaEdicao()
 {
+    // Ok may come while the duration is still being typed.
+    m_duracao->interpretText();
     if (const Status saved = SalvaConfig(m_db, edicao()); !saved) {
         m_prompter.show(this, captionErro(), saved.errorMessage());
         return false;
