@@ -196,7 +196,10 @@ void setEventBit(EditorRecord &record, int base, int bit, bool on)
 bool itemChecked(const EditorRecord &record, int base, const EventItem &item)
 {
     switch (item.kind) {
+    // Every "N/A" looks the same to the operator, whatever the page does
+    // with its bit.
     case EventItemKind::NotAvailable:
+    case EventItemKind::Untouched:
         return true;
     case EventItemKind::Unavailable:
         return false;

@@ -15,7 +15,7 @@ constexpr int kEventosFechamento = 521;
 enum class EventItemKind : std::uint8_t {
     Event,        // ticked by the operator
     NotAvailable, // "N/A": shown ticked and disabled, written as 1
-    Untouched,    // "N/A" that the page never writes (the bit keeps its value)
+    Untouched,    // "N/A" shown ticked and disabled, never written (the bit keeps its value)
     Unavailable,  // shown unticked and disabled, written as 0
 };
 

@@ -70,7 +70,9 @@ const ByteField kGeral1Bytes[] = {
     {"seTmpEntradaB", "B", 7, 385, 0, 255, kNotExtended, 1, 30},
     {"seTmpEntradaB", "B", 7, 2249, 0, 255, only(QELMezvin, QELFosken), 1, 30},
     {"seTmpEntradaC", "C", 7, 2250, 0, 255, only(QELFosken), 1, 0, Absent::ShownCleared},
+    {"seTmpEntradaC", "C", 7, 2250, 0, 255, only(QELMezvin, QELDrumel), 1, 0, Absent::Hidden, false},
     {"seTmpEntradaD", "D", 7, 2251, 0, 255, only(QELFosken), 1, 0, Absent::ShownCleared},
+    {"seTmpEntradaD", "D", 7, 2251, 0, 255, only(QELMezvin, QELDrumel), 1, 0, Absent::Hidden, false},
 };
 
 // Geral 3 groups: 1 "Geral", 2 "Entrada Liga", 3 "Barramento", 4 "Trelvo".

@@ -42,6 +42,9 @@ struct ByteField {
     int width = 1;
     int fallback = 0; // shown where the field does not apply
     Absent absent = Absent::Hidden;
+    // False: the row binds nothing; on its models the control is absent in
+    // its own way (`absent`, `fallback`) rather than as the first row says.
+    bool bound = true;
 };
 
 std::span<const FlagField> geral1Flags();

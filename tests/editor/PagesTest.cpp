@@ -32,6 +32,8 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace qel::editor {
 namespace {
@@ -347,6 +349,95 @@ TEST(Geral1Page, OldFirmwareSavesAZeroEntryTimeAsOneSecond)
     EXPECT_EQ(editor.record[385], 1);
 }
 
+// Below firmware 1.20 a zero entry time leaves as 1 in record bytes 384/385
+// (image 556/557) on every model, also where the entry-time spins are bound
+// elsewhere (2248/2249 on QEL Mezvin, QEL Drumel and QEL Fosken); 385 is
+// exempt on QEL Drumel.
+struct EntryTimeCase {
+    std::uint8_t model;
+    std::uint8_t firmware;
+    std::uint8_t record384;
+    std::uint8_t record385;
+    int image556;
+    int image557;
+};
+
+void PrintTo(const EntryTimeCase &c, std::ostream *os)
+{
+    *os << "model 0x" << std::hex << int(c.model) << " fw 0x" << int(c.firmware) << std::dec << " record "
+        << int(c.record384) << "/" << int(c.record385);
+}
+
+class OldFirmwareEntryTime : public ::testing::TestWithParam<EntryTimeCase> {};
+
+TEST_P(OldFirmwareEntryTime, LeavesInTheImageAsTheRuleSays)
+{
+    const EntryTimeCase &c = GetParam();
+    EditorRecord r{};
+    r[384] = c.record384;
+    r[385] = c.record385;
+    Editor editor(c.model, c.firmware, r);
+    ConfigImage image = emptyImage();
+    editor.frame.core().image = &image;
+    ASSERT_TRUE(editor.frame.preparaEnvio());
+    EXPECT_EQ(image[556], c.image556);
+    EXPECT_EQ(image[557], c.image557);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geral1Page, OldFirmwareEntryTime,
+    ::testing::Values(EntryTimeCase{QELFosken, 0x10, 0, 0, 1, 1}, EntryTimeCase{QELFosken, 0x11, 0, 0, 1, 1},
+                      EntryTimeCase{QELFosken, 0x11, 40, 0, 40, 1}, EntryTimeCase{QELMezvin, 0x11, 0, 0, 1, 1},
+                      EntryTimeCase{QELDrumel, 0x11, 0, 0, 1, 0}, EntryTimeCase{QELLupard, 0x11, 0, 0, 1, 1},
+                      EntryTimeCase{QELLupard, 0x11, 0, 25, 1, 25},
+                      // 1.20 and later take 0 as it is.
+                      EntryTimeCase{QELFosken, 0x12, 0, 0, 0, 0}, EntryTimeCase{QELLupard, 0x12, 0, 0, 0, 0}));
+
+// Entry times C and D exist on QEL Fosken only: elsewhere they read 0, hidden
+// on QEL Mezvin and QEL Drumel, shown disabled on the others; they never
+// write the record there.
+struct EntryTimeCDCase {
+    std::uint8_t model;
+    std::uint8_t firmware;
+    bool shown;
+    bool enabled;
+    int value; // from record 2250/2251 = 0x2D
+};
+
+void PrintTo(const EntryTimeCDCase &c, std::ostream *os)
+{
+    *os << "model 0x" << std::hex << int(c.model) << " fw 0x" << int(c.firmware);
+}
+
+class EntryTimesCAndD : public ::testing::TestWithParam<EntryTimeCDCase> {};
+
+TEST_P(EntryTimesCAndD, ShowAsTheModelHasThem)
+{
+    const EntryTimeCDCase &c = GetParam();
+    EditorRecord r{};
+    r[2250] = 0x2D;
+    r[2251] = 0x2D;
+    Editor editor(c.model, c.firmware, r);
+    QWidget *page = editor.frame.page(PageId::Geral1);
+    for (const char *name : {"seTmpEntradaC", "seTmpEntradaD"}) {
+        auto *spin = editor.find<QSpinBox>(name);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->isVisibleTo(page), c.shown) << name;
+        EXPECT_EQ(spin->isEnabled(), c.enabled) << name;
+        EXPECT_EQ(spin->value(), c.value) << name;
+    }
+    ASSERT_TRUE(editor.frame.SalvaPaginas());
+    EXPECT_EQ(editor.record[2250], 0x2D);
+    EXPECT_EQ(editor.record[2251], 0x2D);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geral1Page, EntryTimesCAndD,
+                         ::testing::Values(EntryTimeCDCase{QELFosken, 0x50, true, true, 0x2D},
+                                           EntryTimeCDCase{QELMezvin, 0x30, false, false, 0},
+                                           EntryTimeCDCase{QELDrumel, 0x30, false, false, 0},
+                                           EntryTimeCDCase{QELLupard, 0x20, true, false, 0},
+                                           EntryTimeCDCase{QELHostra, 0x20, true, false, 0}));
+
 TEST(Geral1Page, InvalidAutoArmTimeBecomesMidnight)
 {
     EditorRecord r{};
@@ -382,6 +473,35 @@ TEST(Geral2Page, FoskenFrom500ShowsAFixedSupervisionTimeAndStillWritesIt)
     EXPECT_EQ(editor.record[2309], 5);
 }
 
+// The frame is reused for the next client: a language byte that is neither
+// choice shows no choice, even after a client whose choice was shown, and
+// leaves untouched unless the operator picks one.
+TEST(Geral3Page, ALanguageOutsideTheChoicesShowsNoneAndIsKept)
+{
+    EditorRecord r{};
+    r[3245] = 1;
+    Editor editor(QELMezvin, 0x30, r);
+    auto *pt = editor.find<QRadioButton>("rbIdiomaPT");
+    auto *es = editor.find<QRadioButton>("rbIdiomaES");
+    ASSERT_TRUE(es->isChecked());
+
+    editor.record[3245] = 7;
+    editor.frame.IniciaFrame();
+    editor.frame.CarregaPaginas(0);
+    EXPECT_FALSE(pt->isChecked());
+    EXPECT_FALSE(es->isChecked());
+    ASSERT_TRUE(editor.frame.SalvaPaginas());
+    EXPECT_EQ(editor.record[3245], 7);
+
+    // The two still exclude each other once the operator picks.
+    click(editor, "rbIdiomaES");
+    click(editor, "rbIdiomaPT");
+    EXPECT_TRUE(pt->isChecked());
+    EXPECT_FALSE(es->isChecked());
+    ASSERT_TRUE(editor.frame.SalvaPaginas());
+    EXPECT_EQ(editor.record[3245], 0);
+}
+
 TEST(Geral3Page, DrumelEntradaLigaListsItsThirtySixZones)
 {
     Editor editor(QELDrumel, 0x30);
@@ -392,6 +512,65 @@ TEST(Geral3Page, DrumelEntradaLigaListsItsThirtySixZones)
     ASSERT_TRUE(editor.frame.SalvaPaginas());
     EXPECT_EQ(editor.record[2310], 25);
 }
+
+// Every "N/A" item of both lists shows ticked and disabled, whether the page
+// writes it as 1 or never writes it; the ones it never writes keep their
+// record bit. List positions and bits as the event tables give them.
+struct NotApplicableCase {
+    std::uint8_t model;
+    std::uint8_t firmware;
+    std::vector<int> openingItems; // item = bit
+    std::vector<int> closingItems; // list positions
+    std::vector<int> openingOnes;  // bits saved as 1
+    std::vector<int> openingKept;  // bits never written
+    std::vector<int> closingKept;
+};
+
+void PrintTo(const NotApplicableCase &c, std::ostream *os)
+{
+    *os << "model 0x" << std::hex << int(c.model) << " fw 0x" << int(c.firmware);
+}
+
+class EventListNotApplicable : public ::testing::TestWithParam<NotApplicableCase> {};
+
+TEST_P(EventListNotApplicable, ItemsShowTickedAndDisabled)
+{
+    const NotApplicableCase &c = GetParam();
+    Editor editor(c.model, c.firmware, EditorRecord{});
+    auto *opening = editor.find<QListWidget>("clEventosHabOpen");
+    auto *closing = editor.find<QListWidget>("clEventosHabClose");
+    for (auto [list, items] : {std::pair{opening, &c.openingItems}, std::pair{closing, &c.closingItems}}) {
+        for (int i : *items) {
+            QListWidgetItem *item = list->item(i);
+            ASSERT_NE(item, nullptr) << list->objectName().toStdString() << " item " << i;
+            EXPECT_EQ(item->text(), QStringLiteral("N/A")) << list->objectName().toStdString() << " item " << i;
+            EXPECT_EQ(item->checkState(), Qt::Checked) << list->objectName().toStdString() << " item " << i;
+            EXPECT_FALSE(item->flags() & Qt::ItemIsEnabled) << list->objectName().toStdString() << " item " << i;
+        }
+    }
+    ASSERT_TRUE(editor.frame.SalvaPaginas());
+    auto bit = [&editor](int base, int k) { return (editor.record[base + k / 8] >> (k % 8) & 1) != 0; };
+    for (int k : c.openingOnes)
+        EXPECT_TRUE(bit(513, k)) << "opening bit " << k;
+    for (int k : c.openingKept)
+        EXPECT_FALSE(bit(513, k)) << "opening bit " << k;
+    for (int k : c.closingKept)
+        EXPECT_FALSE(bit(521, k)) << "closing bit " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geral2Page, EventListNotApplicable,
+    ::testing::Values(
+        NotApplicableCase{QELLupard, 0x20, {1, 2, 4, 22}, {4, 11, 12, 23}, {1, 2, 4, 22}, {}, {}},
+        NotApplicableCase{
+            QELFosken, 0x50, {1, 2, 4, 22, 40, 41, 45}, {4, 11, 12, 23, 27}, {1, 2, 4, 22}, {40, 41, 45}, {44}},
+        NotApplicableCase{QELDrumel,
+                          0x30,
+                          {1, 2, 4, 22, 40, 41, 45, 55, 57},
+                          {4, 11, 12, 23, 27, 34, 35},
+                          {1, 2, 4, 22},
+                          {40, 41, 45, 55, 57},
+                          {44, 51, 52}}));
 
 TEST(Geral3Page, DrumelKeypadsAlwaysServeBothPartitions)
 {

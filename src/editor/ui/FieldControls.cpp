@@ -3,6 +3,7 @@
 #include "editor/ui/ProgramacaoPage.h"
 #include "shell/Language.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -139,8 +140,9 @@ ByteControls::ByteControls(std::span<const ByteField> table, std::function<QWidg
 void ByteControls::inicia(std::uint8_t model, std::uint8_t firmware)
 {
     for (Spin &entry : m_spins) {
-        entry.row = byteFor(m_table, entry.control, model, firmware);
-        const ByteField &shape = entry.row ? *entry.row : *entry.shape;
+        const ByteField *applying = byteFor(m_table, entry.control, model, firmware);
+        entry.row = applying && applying->bound ? applying : nullptr;
+        const ByteField &shape = applying ? *applying : *entry.shape;
         entry.spin->setRange(shape.minimum, shape.maximum);
         entry.spin->parentWidget()->setVisible(entry.row || shape.absent != Absent::Hidden);
         entry.spin->setEnabled(entry.row != nullptr);
@@ -188,13 +190,12 @@ QSpinBox *ByteControls::spin(const char *control) const
     return nullptr;
 }
 
-const ByteField *ByteControls::row(const char *control) const
+void checkChoice(QButtonGroup *group, int value)
 {
-    for (const Spin &entry : m_spins) {
-        if (std::strcmp(entry.control, control) == 0)
-            return entry.row;
-    }
-    return nullptr;
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(group->id(button) == value);
+    group->setExclusive(true);
 }
 
 } // namespace qel::editor

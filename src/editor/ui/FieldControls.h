@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+class QButtonGroup;
 class QWidget;
 
 namespace qel::editor {
@@ -58,7 +59,6 @@ public:
     void carregaCores(const std::function<QColor(int offset, int length)> &colour);
     void desabilita();
     QSpinBox *spin(const char *control) const;
-    const ByteField *row(const char *control) const;
 
 private:
     struct Spin {
@@ -72,5 +72,9 @@ private:
     std::function<void()> m_changed;
     std::vector<Spin> m_spins;
 };
+
+// Checks the button of a radio group whose id is `value`, or none when no
+// button has it (an exclusive group alone cannot uncheck its last choice).
+void checkChoice(QButtonGroup *group, int value);
 
 } // namespace qel::editor

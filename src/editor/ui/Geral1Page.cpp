@@ -120,11 +120,14 @@ void Geral1Page::SalvaPaginaGeral1()
         r[kMinuto] = static_cast<std::uint8_t>(m_dtHoraAutoAtiv->time().minute());
     }
     // Firmware before 1.20 takes an entry time of 0 for "no entry delay" badly:
-    // such panels get 1 second instead.
+    // such panels get 1 second instead. The rule is on bytes 384/385 (image
+    // 556/557) on every model, also where the spins edit other bytes (QEL
+    // Mezvin, QEL Drumel, QEL Fosken); QEL Drumel has no partition B, so its
+    // 385 stays as it is.
     if (firmware() < 0x12) {
-        if (const ByteField *a = m_bytes->row("seTmpEntradaA"); a && a->offset == kEntradaA && r[kEntradaA] == 0)
+        if (r[kEntradaA] == 0)
             r[kEntradaA] = 1;
-        if (const ByteField *b = m_bytes->row("seTmpEntradaB"); b && b->offset == kEntradaB && r[kEntradaB] == 0)
+        if (model() != qel::model::QELDrumel && r[kEntradaB] == 0)
             r[kEntradaB] = 1;
     }
 }

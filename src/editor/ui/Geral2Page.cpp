@@ -2,6 +2,7 @@
 
 #include "editor/PageFields.h"
 #include "editor/ProgramacaoCore.h"
+#include "editor/ui/FieldControls.h"
 #include "editor/ui/TFrameProgramacao.h"
 #include "shell/Language.h"
 #include "shell/ModelCatalogue.h"
@@ -66,15 +67,6 @@ QButtonGroup *radioGroup(QGroupBox *box, std::span<const Choice> choices, bool t
         layout->addWidget(button);
     }
     return group;
-}
-
-// Checks the button of `value`, or none.
-void check(QButtonGroup *group, int value)
-{
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(group->id(button) == value);
-    group->setExclusive(true);
 }
 
 // The event lists draw their items themselves: a selected or focused item in
@@ -157,23 +149,23 @@ void Geral2Page::IniciaPaginaGeral2()
     m_fechamento.list->setEnabled(listsEnabled);
     m_gbCorrente->setEnabled(hasCorrente());
     if (!hasCorrente())
-        check(m_corrente, -1);
+        checkChoice(m_corrente, -1);
     m_gbSupervisao->setVisible(!isMezvinOrDrumel(model()));
     m_gbSupervisao->setEnabled(model() == QELFosken && firmware() < 0x50);
     if (isMezvinOrDrumel(model()) || (model() == QELFosken && firmware() >= 0x50))
-        check(m_supervisao, kSupervisao180);
+        checkChoice(m_supervisao, kSupervisao180);
     else if (model() != QELFosken)
-        check(m_supervisao, -1);
+        checkChoice(m_supervisao, -1);
 }
 
 void Geral2Page::CarregaPaginaGeral2()
 {
     const EditorRecord &r = record();
-    check(m_ligacao, digitNibbleValue(r[kLigacao]));
+    checkChoice(m_ligacao, digitNibbleValue(r[kLigacao]));
     if (hasCorrente())
-        check(m_corrente, r[kCorrente]);
+        checkChoice(m_corrente, r[kCorrente]);
     if (model() == QELFosken && firmware() < 0x50)
-        check(m_supervisao, r[kSupervisao]);
+        checkChoice(m_supervisao, r[kSupervisao]);
     for (EventList *list : {&m_abertura, &m_fechamento}) {
         for (int i = 0; i < list->list->count(); ++i) {
             const bool on = itemChecked(r, list->base, list->items[static_cast<std::size_t>(i)]);

@@ -31,6 +31,8 @@ constexpr int kEntradaLiga = 2310;
 constexpr int kPerfilLinhaByte = 506;
 constexpr int kPerfilLinhaBit = 4;
 constexpr int kIdioma = 3245;
+constexpr int kPortugues = 0;
+constexpr int kEspanhol = 1;
 constexpr int kDigitoCoacao = 3246;
 constexpr int kTecladoParticoes = 3247;
 constexpr int kTeclados = 4;
@@ -104,13 +106,14 @@ Geral3Page::Geral3Page(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId
         connect(rb, &QRadioButton::clicked, this, changed);
     }
 
-    auto *idioma = new QButtonGroup(this);
+    m_idioma = new QButtonGroup(this);
     m_rbIdiomaPT = new QRadioButton(Translate(QStringLiteral("Português")));
     m_rbIdiomaPT->setObjectName(QStringLiteral("rbIdiomaPT"));
     m_rbIdiomaES = new QRadioButton(Translate(QStringLiteral("Espanhol")));
     m_rbIdiomaES->setObjectName(QStringLiteral("rbIdiomaES"));
+    m_idioma->addButton(m_rbIdiomaPT, kPortugues);
+    m_idioma->addButton(m_rbIdiomaES, kEspanhol);
     for (QRadioButton *rb : {m_rbIdiomaPT, m_rbIdiomaES}) {
-        idioma->addButton(rb);
         m_groups[kIdiomaGroup]->layout()->addWidget(rb);
         connect(rb, &QRadioButton::clicked, this, changed);
     }
@@ -205,8 +208,9 @@ void Geral3Page::CarregaPaginaGeral3()
         m_rbPerfilLinha2->setChecked(!perfil1);
     }
     if (hasIdioma()) {
-        m_rbIdiomaPT->setChecked(r[kIdioma] == 0);
-        m_rbIdiomaES->setChecked(r[kIdioma] == 1);
+        // Another value shows no choice (the page is reused from client to
+        // client), and the save then keeps it.
+        checkChoice(m_idioma, r[kIdioma]);
         m_cbDigitaoCoacao->setCurrentIndex(m_cbDigitaoCoacao->findText(QString::number(r[kDigitoCoacao])));
     }
     if (hasTecladoParticoes()) {
@@ -235,8 +239,8 @@ void Geral3Page::SalvaPaginaGeral3()
                                                                                       : r[kPerfilLinhaByte] & ~mask);
     }
     if (hasIdioma()) {
-        if (m_rbIdiomaPT->isChecked() || m_rbIdiomaES->isChecked())
-            r[kIdioma] = m_rbIdiomaES->isChecked() ? 1 : 0;
+        if (const int idioma = m_idioma->checkedId(); idioma >= 0)
+            r[kIdioma] = static_cast<std::uint8_t>(idioma);
         bool ok = false;
         const int digit = m_cbDigitaoCoacao->currentText().toInt(&ok);
         r[kDigitoCoacao] = static_cast<std::uint8_t>(ok ? digit : 0);

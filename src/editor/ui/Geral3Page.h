@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QRadioButton;
@@ -45,6 +46,7 @@ private:
     std::vector<int> m_elZonas; // zone of each item; 0 = "Desabilitado"
     QRadioButton *m_rbPerfilLinha1 = nullptr;
     QRadioButton *m_rbPerfilLinha2 = nullptr;
+    QButtonGroup *m_idioma = nullptr; // button ids are the record values
     QRadioButton *m_rbIdiomaPT = nullptr;
     QRadioButton *m_rbIdiomaES = nullptr;
     QComboBox *m_cbDigitaoCoacao = nullptr;
