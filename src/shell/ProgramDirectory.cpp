@@ -1,8 +1,11 @@
 #include "shell/ProgramDirectory.h"
 
+#include "shell/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -46,7 +49,10 @@ void setProgramDirectory(const QString &path)
     g_directory = path.isEmpty() ? QString() : withSlash(path);
 }
 
-QString programFile(const QString &fileName) { return programDirectory() + fileName; }
+QString programFile(const QString &fileName)
+{
+    return programDirectory() + fileName;
+}
 
 void prepareProgramDirectory()
 {
@@ -55,8 +61,43 @@ void prepareProgramDirectory()
     if (!QCoreApplication::instance())
         return;
     const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Qeltrix.LNG");
-    if (!QFile::exists(target) && QFile::exists(shipped))
+    if (!QFile::exists(shipped))
+        return;
+    if (!QFile::exists(target)) {
         QFile::copy(shipped, target);
+        return;
+    }
+    if (QFileInfo(shipped).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+        (void)mergeShippedLanguage(shipped, target);
+}
+
+bool mergeShippedLanguage(const QString &shipped, const QString &target)
+{
+    QFile source(shipped);
+    if (!source.open(QIODevice::ReadOnly))
+        return true;
+    IniFile merged = IniFile::load(target);
+    bool added = false;
+    QString section;
+    // The shipped file line by line: its sections and keys, in its order.
+    for (QByteArray line : source.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = QString::fromLatin1(line.mid(1, line.size() - 2)).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (section.isEmpty() || equals <= 0)
+            continue;
+        const QString key = QString::fromLatin1(line.left(equals)).trimmed();
+        if (merged.hasKey(section, key))
+            continue;
+        merged.writeBytes(section, key, line.mid(equals + 1));
+        added = true;
+    }
+    return !added || merged.save().ok();
 }
 
 QString joinCommandLine(const QStringList &arguments)

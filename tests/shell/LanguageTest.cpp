@@ -99,6 +99,30 @@ TEST(Translate, UnwritableFolderDoesNotRepeatTheWrite)
     EXPECT_EQ(Translate("Aviso"), "Aviso");
 }
 
+// A program directory kept from an earlier version gets the texts the new
+// version ships, and keeps what it holds (a translator's work).
+TEST(ShippedLanguage, MissingTextsAreAddedAndTranslationsKept)
+{
+    test::TempHome home;
+    const QByteArray shipped("; comment\r\n[Labels_PTB]\r\nLAviso=Aviso\r\nLNovo=Texto novo \xE0s\r\n"
+                             "[Labels_ENG]\r\nLAviso=Warning\r\n");
+    home.write("shipped.LNG", shipped);
+    home.write("Qeltrix.LNG", "; the translators' notes\r\n[Labels_PTB]\r\nLAviso=Aten\xE7\xE3o (editado)\r\n");
+    ASSERT_TRUE(mergeShippedLanguage(home.path() + "shipped.LNG", home.path() + "Qeltrix.LNG"));
+    const QByteArray merged = home.read("Qeltrix.LNG");
+    const IniFile file = IniFile::fromBytes(merged);
+    EXPECT_EQ(file.readString("Labels_PTB", "LAviso", {}), "Atenção (editado)");
+    EXPECT_EQ(file.readBytes("Labels_PTB", "LNovo"), QByteArray("Texto novo \xE0s"));
+    EXPECT_EQ(file.readString("Labels_ENG", "LAviso", {}), "Warning");
+    EXPECT_TRUE(merged.startsWith("; the translators' notes\r\n"));
+    // Nothing left to add: the file stays byte for byte.
+    ASSERT_TRUE(mergeShippedLanguage(home.path() + "shipped.LNG", home.path() + "Qeltrix.LNG"));
+    EXPECT_EQ(home.read("Qeltrix.LNG"), merged);
+
+    resetLanguage();
+    EXPECT_EQ(Translate("Novo"), fromCp1252("Texto novo \xE0s"));
+}
+
 // The standard buttons and dialogs speak the program's language.
 TEST(QtTranslations, StandardButtonsFollowTheLanguage)
 {
