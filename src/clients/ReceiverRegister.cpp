@@ -71,6 +71,10 @@ Result<int> salvaReceptor(const QSqlDatabase &db, const ReceptorIp &receptor)
         return makeError(Translate("Informe uma descrição para o receptor IP"));
     if (endereco.isEmpty())
         return makeError(Translate("Informe o endereço IP ou nome do computador em que está instalado o receptor IP"));
+    // A port no receiver can listen on would leave every client of this
+    // receiver unreachable.
+    if (receptor.porta < 1 || receptor.porta > 65535)
+        return makeError(Translate("O número da porta deve ser entre 1 e 65535"));
     const Error failed = makeError(Translate("Não foi possível salvar informações do receptor IP"));
     db::Transaction tx(db);
     if (!tx.started())

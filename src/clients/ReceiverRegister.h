@@ -11,7 +11,7 @@ namespace qel {
 
 inline constexpr int kReceiverDescriptionLength = 30;
 inline constexpr int kReceiverAddressLength = 80;
-inline constexpr int kReceiverPortDigits = 4;
+inline constexpr int kReceiverPortDigits = 5; // 1..65535
 inline constexpr int kDefaultReceiverPort = 9010;
 
 struct ReceptorIp {

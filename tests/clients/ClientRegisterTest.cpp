@@ -403,6 +403,15 @@ TEST_F(Clients, ReceiversAreFoundByDescriptionEvenWithAQuote)
               Translate("Informe uma descrição para o receptor IP"));
     EXPECT_EQ(salvaReceptor(db(), ReceptorIp{0, "x", " ", 1}).errorMessage(),
               Translate("Informe o endereço IP ou nome do computador em que está instalado o receptor IP"));
+    // Any port a receiver can listen on, five digits included; none other.
+    auto high = salvaReceptor(db(), ReceptorIp{0, "Receptor Norte", "10.0.0.2", 41873});
+    ASSERT_TRUE(high) << high.errorMessage().toStdString();
+    EXPECT_EQ(carregaReceptor(db(), *high)->porta, 41873);
+    for (int port : {0, -1, 65536})
+        EXPECT_EQ(salvaReceptor(db(), ReceptorIp{0, "y", "10.0.0.3", port}).errorMessage(),
+                  Translate("O número da porta deve ser entre 1 e 65535"))
+            << port;
+    ASSERT_TRUE(removeReceptor(db(), *high));
     EXPECT_EQ(receptorPadrao(true).endereco, "127.0.0.1");
     EXPECT_TRUE(receptorPadrao(false).descricao.isEmpty());
     ASSERT_TRUE(removeReceptor(db(), *codigo));

@@ -164,6 +164,22 @@ TEST_F(ClientWindows, StoredClientLoadsWithoutShowingItsPasswordAndKeepsItsModel
     EXPECT_EQ(shown.back().caption, captionErro());
 }
 
+TEST_F(ClientWindows, ThePostalCodeTakesDigitsAndADash)
+{
+    TFormEdCliente form(db(), author);
+    form.LimpaTela();
+    QTest::keyClicks(form.field("CEP"), "12ab34x5678");
+    EXPECT_EQ(form.field("CEP")->text(), "12345678");
+}
+
+TEST_F(ClientWindows, TheReceiverPortTakesFiveDigits)
+{
+    TFormEdRecIP receiver(db());
+    receiver.portEdit()->clear();
+    QTest::keyClicks(receiver.portEdit(), "41873x9");
+    EXPECT_EQ(receiver.portEdit()->text(), "41873");
+}
+
 TEST_F(ClientWindows, ModelAndReceiverDecideWhichFieldsAreOpen)
 {
     TFormEdCliente form(db(), author);

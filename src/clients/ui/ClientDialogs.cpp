@@ -73,7 +73,8 @@ TFormEdRecIP::TFormEdRecIP(QSqlDatabase db, QWidget *parent)
     m_address->setMaxLength(kReceiverAddressLength);
     m_port = new QLineEdit(this);
     m_port->setMaxLength(kReceiverPortDigits);
-    m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_port));
+    m_port->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kReceiverPortDigits)), m_port));
     auto *form = new QFormLayout;
     form->addRow(TranslateCaption("Descrição"), m_description);
     form->addRow(TranslateCaption("Endereço"), m_address);

@@ -53,6 +53,9 @@ TFormEdCliente::TFormEdCliente(QSqlDatabase db, HistoryAuthor author, QWidget *p
             continue;
         auto *edit = new QLineEdit(identity);
         edit->setMaxLength(f.length);
+        // A postal code is digits, with the usual dash.
+        if (f.field == &ClienteEdit::cep)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), edit));
         m_texts << std::pair{f.label, edit};
         const bool required = f.field == &ClienteEdit::descricao || f.field == &ClienteEdit::cliente;
         identityForm->addRow(TranslateCaption(label) + (required ? QStringLiteral(" *") : QString()), edit);
