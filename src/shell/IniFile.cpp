@@ -10,7 +10,10 @@
 namespace qel {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimmed(const QByteArray &bytes)
 {
@@ -42,7 +45,10 @@ QByteArray nameBytes(const QString &name)
     return trimmed(bytes);
 }
 
-QString folded(const QString &name) { return fromCp1252(nameBytes(name)).toCaseFolded(); }
+QString folded(const QString &name)
+{
+    return fromCp1252(nameBytes(name)).toCaseFolded();
+}
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
@@ -117,6 +123,36 @@ IniFile::Line IniFile::parseLine(const QByteArray &raw)
     return line;
 }
 
+bool IniFile::addMissingKeys(const IniFile &other)
+{
+    // The names as written (lookups use folded ones), so that added keys
+    // read as the other file has them.
+    auto writtenName = [](const QByteArray &raw, char end) {
+        const QByteArray text = trimmed(raw);
+        const qsizetype from = end == ']' ? 1 : 0;
+        qsizetype to = text.indexOf(end, from);
+        if (to < 0)
+            to = text.size();
+        return fromCp1252(trimmed(text.mid(from, to - from)));
+    };
+    bool added = false;
+    QString section;
+    for (const Line &line : other.m_lines) {
+        if (line.kind == Line::Kind::Section) {
+            section = writtenName(line.raw, ']');
+            continue;
+        }
+        if (line.kind != Line::Kind::Key || section.isEmpty())
+            continue;
+        const QString key = writtenName(line.raw, '=');
+        if (hasKey(section, key))
+            continue;
+        writeBytes(section, key, line.value);
+        added = true;
+    }
+    return added;
+}
+
 QString IniFile::indexKey(const QString &foldedSection, const QString &foldedKey)
 {
     return foldedSection + QChar('\n') + foldedKey;
@@ -153,7 +189,10 @@ std::optional<qsizetype> IniFile::findSection(const QString &section) const
     return *it;
 }
 
-bool IniFile::hasSection(const QString &section) const { return findSection(section).has_value(); }
+bool IniFile::hasSection(const QString &section) const
+{
+    return findSection(section).has_value();
+}
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
@@ -282,7 +321,10 @@ QByteArray IniFile::toBytes() const
     return bytes;
 }
 
-Status IniFile::save() const { return saveAs(m_path); }
+Status IniFile::save() const
+{
+    return saveAs(m_path);
+}
 
 Status IniFile::saveAs(const QString &path) const
 {

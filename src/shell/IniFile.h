@@ -53,6 +53,11 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
+    // Adds every key of `other` this file lacks, under its section and with
+    // its value, in `other`'s order; keys this file holds keep their value.
+    // True when something was added.
+    bool addMissingKeys(const IniFile &other);
+
     // The whole file as it would be saved (CR LF after every line).
     QByteArray toBytes() const;
     // Replaces the file at path() in one step: either the new file is there

@@ -73,31 +73,10 @@ void prepareProgramDirectory()
 
 bool mergeShippedLanguage(const QString &shipped, const QString &target)
 {
-    QFile source(shipped);
-    if (!source.open(QIODevice::ReadOnly))
-        return true;
     IniFile merged = IniFile::load(target);
-    bool added = false;
-    QString section;
-    // The shipped file line by line: its sections and keys, in its order.
-    for (QByteArray line : source.readAll().split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = QString::fromLatin1(line.mid(1, line.size() - 2)).trimmed();
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (section.isEmpty() || equals <= 0)
-            continue;
-        const QString key = QString::fromLatin1(line.left(equals)).trimmed();
-        if (merged.hasKey(section, key))
-            continue;
-        merged.writeBytes(section, key, line.mid(equals + 1));
-        added = true;
-    }
-    return !added || merged.save().ok();
+    if (!merged.addMissingKeys(IniFile::load(shipped)))
+        return true;
+    return merged.save().ok();
 }
 
 QString joinCommandLine(const QStringList &arguments)

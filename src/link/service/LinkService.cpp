@@ -18,8 +18,7 @@ constexpr int kModemBaud = 300;
 
 LinkService::LinkService(Clock &clock, DatabaseFn database, QObject *parent)
     : QObject(parent), m_clock(clock), m_database(std::move(database)), m_session(clock, m_images),
-      m_connector(clock, m_session), m_modem(clock, m_session),
-      m_controller(clock, m_session, m_connector, &m_modem)
+      m_connector(clock, m_session), m_modem(clock, m_session), m_controller(clock, m_session, m_connector, &m_modem)
 {
     m_controller.setTransportFactory([this](ConnectionKind kind) { return openTransport(kind); });
 
@@ -108,8 +107,6 @@ ConnectionInputs LinkService::connectionInputs() const
 
 void LinkService::prepare(LinkOperation op, int page, int automatic)
 {
-    m_operation = op;
-    m_page = page;
     m_outcome = {};
     if (op != LinkOperation::Connect && m_session.linkUp()) {
         m_controller.beginTransfer(connectionInputs(), op, page);
@@ -163,11 +160,6 @@ void LinkService::CancelaConexao()
 void LinkService::SolicitaDesconexao()
 {
     m_session.SolicitaDesconexao();
-}
-
-bool LinkService::busy() const
-{
-    return m_session.state() != ConexaoSession::Stop;
 }
 
 bool LinkService::attempting() const

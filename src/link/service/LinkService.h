@@ -88,8 +88,6 @@ public:
     // takes it); a transfer on an established session keeps the link and is
     // handed to the session at once.
     void prepare(LinkOperation op, int page, int automatic = 0);
-    LinkOperation operation() const { return m_operation; }
-    int page() const { return m_page; }
     // The window closed (accepted or not): fills outcome().
     void finish(bool accepted);
     const LinkOutcome &outcome() const { return m_outcome; }
@@ -102,8 +100,6 @@ public:
     // Asks the panel to hang up and ends the session (the online pages).
     void SolicitaDesconexao();
     bool linkUp() const { return m_session.linkUp(); }
-    // A transfer or an attempt is in progress.
-    bool busy() const;
     // Something of a connection is under way: a transport opening or up, a
     // set-up dialogue, a phone call.
     bool attempting() const;
@@ -142,8 +138,6 @@ private:
     std::unique_ptr<Transport> m_modemPort;
     ModemConfig m_modemConfig;
     ClientLink m_client;
-    LinkOperation m_operation = LinkOperation::Connect;
-    int m_page = 0;
     std::optional<ConnectionKind> m_kindChosen;
     QDateTime m_sessionStart;
     LinkOutcome m_outcome;
