@@ -1,7 +1,11 @@
 #include "db/FirebirdClient.h"
 
+#include "db/EngineRoot.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <ibase.h>
 
@@ -150,6 +154,13 @@ void prepareEmbeddedEngine()
         // shutdown of a database just closed) would otherwise still run while
         // the process exits; they are stopped while everything else is alive.
         std::atexit([] { fb_shutdown(5000, fb_shutrsn_exit_called); });
+        if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
+            const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            const QString root =
+                cache.isEmpty() ? QString() : sharedModeEngineRoot(packagedEngineRoot(), cache + QStringLiteral("/qeltrix"));
+            if (!root.isEmpty())
+                qputenv("FIREBIRD", QFile::encodeName(root));
+        }
         if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
             return;
         const QByteArray standard = "/tmp/firebird";

@@ -37,6 +37,8 @@ inline constexpr int kDatabaseInUse = 335545107;
 // package makes writable only for its own group. A user outside it cannot
 // open a local database file at all, so such a process is pointed at a lock
 // folder of its own (FIREBIRD_LOCK), unless the environment already names one.
+// Its engine runs from a root that lets several processes share a local file
+// (see EngineRoot.h), unless the environment names a root (FIREBIRD).
 // Call before the first attach of the process; later calls do nothing.
 void prepareEmbeddedEngine();
 

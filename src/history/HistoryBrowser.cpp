@@ -112,7 +112,7 @@ Result<QStringList> HistoryBrowser::columnFilterChoices(int column) const
 
 Status HistoryBrowser::applyColumnFilter(int column, const QString &choice)
 {
-    return m_model.setColumnFilter(column, choice == todosText() ? QString() : choice);
+    return m_model.setColumnFilter(column, choice == todosText() ? std::nullopt : std::optional<QString>(choice));
 }
 
 } // namespace qel

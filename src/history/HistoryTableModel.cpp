@@ -46,8 +46,7 @@ Status HistoryTableModel::reload()
     m_complete = false;
     m_filter = m_base;
     Status status;
-    if (!m_filters[ColResponsavel].isEmpty() || !m_filters[ColOcorrencia].isEmpty() ||
-        !m_filters[ColClienteUsuario].isEmpty()) {
+    if (m_filters[ColResponsavel] || m_filters[ColOcorrencia] || m_filters[ColClienteUsuario]) {
         // A chosen name stands for every code found with that name.
         auto codes = distinctHistoryCodes(m_db, m_base);
         if (!codes) {
@@ -61,11 +60,11 @@ Status HistoryTableModel::reload()
                 }
                 return chosen;
             };
-            if (!m_filters[ColResponsavel].isEmpty())
+            if (m_filters[ColResponsavel])
                 m_filter.responsaveis = matching(ColResponsavel, codes->operadores, false);
-            if (!m_filters[ColOcorrencia].isEmpty())
+            if (m_filters[ColOcorrencia])
                 m_filter.acoes = matching(ColOcorrencia, codes->acoes, false);
-            if (!m_filters[ColClienteUsuario].isEmpty()) {
+            if (m_filters[ColClienteUsuario]) {
                 m_filter.clientesSujeito = matching(ColClienteUsuario, codes->clientesSujeito, false);
                 m_filter.operadoresSujeito = matching(ColClienteUsuario, codes->operadoresSujeito, true);
             }
@@ -167,7 +166,7 @@ Result<QStringList> HistoryTableModel::distinctValues(int column) const
     return sortedNames(names);
 }
 
-Status HistoryTableModel::setColumnFilter(int column, const QString &value)
+Status HistoryTableModel::setColumnFilter(int column, const std::optional<QString> &value)
 {
     if (column < 0 || column >= HistoryColumnCount || m_filters[column] == value)
         return {};
@@ -175,9 +174,9 @@ Status HistoryTableModel::setColumnFilter(int column, const QString &value)
     return reload();
 }
 
-QString HistoryTableModel::columnFilter(int column) const
+std::optional<QString> HistoryTableModel::columnFilter(int column) const
 {
-    return column >= 0 && column < HistoryColumnCount ? m_filters[column] : QString();
+    return column >= 0 && column < HistoryColumnCount ? m_filters[column] : std::nullopt;
 }
 
 Result<TextTable> HistoryTableModel::textTable()
@@ -209,7 +208,7 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     // A narrowed column is marked, so that the operator sees why rows are missing.
-    return m_filters[section].isEmpty() ? m_headers[section] : m_headers[section] + QStringLiteral(" *");
+    return m_filters[section] ? m_headers[section] + QStringLiteral(" *") : m_headers[section];
 }
 
 bool HistoryTableModel::canFetchMore(const QModelIndex &parent) const

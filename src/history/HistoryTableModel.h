@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qel {
@@ -39,9 +40,10 @@ public:
     // The names a column's drop-down offers: those of the codes found by the
     // query (column filters aside), distinct and sorted.
     Result<QStringList> distinctValues(int column) const;
-    // A column's filter: empty shows every row ("[Todos]").
-    Status setColumnFilter(int column, const QString &value);
-    QString columnFilter(int column) const;
+    // A column's filter: none shows every row ("[Todos]"); an empty text
+    // shows the rows whose cell is empty.
+    Status setColumnFilter(int column, const std::optional<QString> &value);
+    std::optional<QString> columnFilter(int column) const;
 
     // Every row of the query, for the exports (reads the rest first).
     Result<TextTable> textTable();
@@ -69,7 +71,7 @@ private:
     HistoryNameBook m_names;
     std::vector<HistoryEntry> m_entries;
     bool m_complete = true;
-    std::array<QString, HistoryColumnCount> m_filters;
+    std::array<std::optional<QString>, HistoryColumnCount> m_filters;
     QStringList m_headers;
     Status m_lastError;
 };

@@ -2,6 +2,7 @@
 // program on the same local database, and ended by a signal in mid-transfer.
 #include "cli/DbCommands.h"
 #include "db/DbTestSupport.h"
+#include "db/EngineRoot.h"
 #include "db/Sql.h"
 #include "shell/ModelCatalogue.h"
 #include "sim/SimTcpPanel.h"
@@ -202,10 +203,58 @@ TEST_F(QelctlOnLocalDatabase, ACommandWaitingForItsPasswordLeavesTheDatabaseToOt
     EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
 }
 
-// The other program opens the database only once the command runs: a child
-// would otherwise inherit this process's handle of the file, and with it the
-// engine's hold on it.
-TEST_F(QelctlOnLocalDatabase, ADatabaseInUseIsWaitedForAndThenNamed)
+// The program keeps the local database open all day; a scheduled qelctl job
+// reads and writes it meanwhile, and each sees what the other committed. The
+// holder here opens the file exactly as the program does. It opens it only
+// once the command runs: a child would otherwise inherit this process's
+// handle of the file.
+TEST_F(QelctlOnLocalDatabase, TheProgramAndQelctlShareTheLocalDatabase)
+{
+    QProcess adding;
+    start(adding,
+          {"operators", "add", "--as", "ADMIN", "--name", "Turno da noite", "--login", "NOITE", "--level", "3"});
+    db::Connection holder("holder");
+    ASSERT_TRUE(holder.open(databasePath(), test::embeddedLogin().user, test::embeddedLogin().password));
+    ASSERT_TRUE(db::Query(holder.database(), "UPDATE USUARIO SET USU_NOME = 'Aberto pelo programa' "
+                                             "WHERE USU_LOGIN = 'ADMIN'")
+                    .value()
+                    .ok());
+    adding.write(QByteArray(kAdminPassword) + "\nNoite1234\n");
+    adding.closeWriteChannel();
+    ASSERT_TRUE(finished(adding));
+    EXPECT_EQ(adding.exitCode(), 0) << adding.readAllStandardError().toStdString();
+
+    QProcess listing;
+    start(listing, {"operators", "list", "--as", "ADMIN"});
+    listing.write(QByteArray(kAdminPassword) + "\n");
+    listing.closeWriteChannel();
+    ASSERT_TRUE(finished(listing));
+    EXPECT_EQ(listing.exitCode(), 0) << listing.readAllStandardError().toStdString();
+    const QByteArray listed = listing.readAllStandardOutput();
+    EXPECT_TRUE(listed.contains("NOITE")) << listed.toStdString();
+    EXPECT_TRUE(listed.contains("Aberto pelo programa"))
+        << "the program's commit was not seen: " << listed.toStdString();
+
+    auto seen = db::Query(holder.database(), "SELECT COUNT(*) FROM USUARIO WHERE USU_LOGIN = 'NOITE'").value();
+    ASSERT_TRUE(seen.ok());
+    EXPECT_EQ(seen.value().toInt(), 1) << "the program did not see qelctl's commit";
+}
+
+// A process whose engine runs in the packaged one-process-per-file mode (an
+// older version, another tool) cannot share the file: qelctl waits a few
+// seconds for it, then names the file.
+class QelctlBesideAnExclusiveEngine : public QelctlOnLocalDatabase {
+protected:
+    void SetUp() override
+    {
+        QelctlOnLocalDatabase::SetUp();
+        const QString packaged = db::packagedEngineRoot();
+        ASSERT_FALSE(packaged.isEmpty());
+        env.insert("FIREBIRD", packaged);
+    }
+};
+
+TEST_F(QelctlBesideAnExclusiveEngine, ADatabaseInUseIsWaitedForAndThenNamed)
 {
     QProcess process;
     start(process, {"history", "--as", "ADMIN"});
@@ -221,7 +270,7 @@ TEST_F(QelctlOnLocalDatabase, ADatabaseInUseIsWaitedForAndThenNamed)
     EXPECT_FALSE(stderrText.contains("I/O error")) << "the engine's own message: " << stderrText.toStdString();
 }
 
-TEST_F(QelctlOnLocalDatabase, ACommandGoesOnOnceTheOtherProgramHasClosedTheDatabase)
+TEST_F(QelctlBesideAnExclusiveEngine, ACommandGoesOnOnceTheOtherProgramHasClosedTheDatabase)
 {
     QProcess process;
     start(process, {"operators", "list", "--as", "ADMIN"});

@@ -332,6 +332,24 @@ TEST_F(SearchWindow, FiltersByTheBeginningAndRefusesAClientInUse)
         EXPECT_FALSE(search.emUso(row));
 }
 
+// The history's client filter only names a client: one that a desk has open
+// is chosen like any other.
+TEST_F(SearchWindow, AClientInUseCanBeNamedForTheHistory)
+{
+    const int loja = addClient("Loja Centro", "Maria");
+    const int beto = addOperator("Beto", "beto", "senha2", 3);
+    ASSERT_TRUE(MarcaClienteEmUso(db(), beto, loja));
+    TFormBuscaCliente search(db(), db(), nullptr, TFormBuscaCliente::Purpose::Name);
+    search.setPrompter(recording());
+    search.CarregaItens();
+    search.grid()->selectRow(0);
+    ASSERT_TRUE(search.emUso(0));
+    EXPECT_TRUE(search.selecionar());
+    ASSERT_TRUE(search.escolhido());
+    EXPECT_EQ(search.escolhido()->codigo, loja);
+    EXPECT_EQ(lastMessage(), "");
+}
+
 TEST_F(SearchWindow, TimerRunsOnlyWhileShown)
 {
     TFormBuscaCliente search(db(), db());

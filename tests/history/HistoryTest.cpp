@@ -142,6 +142,42 @@ TEST_F(History, ListShowsRemovedClientByItsKeptNameAndUnknownAsEmpty)
     EXPECT_EQ(model.cellText(0, ColData), "10/03/2024 10:00:00");
 }
 
+// The blank entry of a column's drop-down is a value like any other: it
+// keeps the rows whose cell is empty, where "[Todos]" keeps every row.
+TEST_F(History, TheBlankChoiceOfAColumnKeepsTheRowsWithAnEmptyCell)
+{
+    const int client = addClient("Loja Centro", "Maria Souza");
+    addHistory(at("2024-03-10 10:00:00.000"), 0, 1, 1, 0);       // login: no client
+    addHistory(at("2024-03-10 10:05:00.000"), client, 1, 48, 0); // the client connected
+    addHistory(at("2024-03-10 10:06:00.000"), 555, 0, 49, 0);    // neither client nor operator known
+    addHistory(at("2024-03-10 10:07:00.000"), client, 0, 49, 0);
+
+    HistoryBrowser browser(db());
+    ASSERT_TRUE(browser.CarregaFiltros(QDate(2024, 3, 10)));
+    ASSERT_TRUE(browser.CarregaItens(QString()));
+    ASSERT_EQ(browser.model().loadedCount(), 4);
+    EXPECT_EQ(browser.columnFilterChoices(ColClienteUsuario).valueOr({}),
+              (QStringList{"[Todos]", "", "Maria Souza"}));
+    EXPECT_EQ(browser.columnFilterChoices(ColResponsavel).valueOr({}), (QStringList{"[Todos]", "", "Administrador"}));
+
+    auto codes = [&] {
+        QList<int> shown;
+        for (int row = 0; row < browser.model().loadedCount(); ++row)
+            shown << browser.model().entry(row).evento;
+        return shown;
+    };
+    ASSERT_TRUE(browser.applyColumnFilter(ColClienteUsuario, ""));
+    EXPECT_EQ(codes(), (QList<int>{1, 49}));
+    EXPECT_EQ(browser.model().columnFilter(ColClienteUsuario), std::optional<QString>(""));
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, ""));
+    EXPECT_EQ(codes(), (QList<int>{49}));
+    ASSERT_TRUE(browser.applyColumnFilter(ColClienteUsuario, "[Todos]"));
+    EXPECT_EQ(codes(), (QList<int>{49, 49}));
+    ASSERT_TRUE(browser.applyColumnFilter(ColResponsavel, "[Todos]"));
+    EXPECT_EQ(browser.model().loadedCount(), 4);
+    EXPECT_FALSE(browser.model().columnFilter(ColResponsavel).has_value());
+}
+
 TEST_F(History, EndDayIsIncludedToItsLastMillisecondAndSameTimeListsHigherNumberFirst)
 {
     const int before = addHistory(at("2024-03-09 23:59:59.900"), 0, 1, 1, 0);

@@ -4,6 +4,7 @@
 // line of a monitoring receiver and the operator levels.
 
 #include "history/QelTestDatabase.h"
+#include "history/ui/TFormHistorico.h"
 #include "link/service/LinkService.h"
 #include "shell/CredentialCipher.h"
 #include "link/ui/TFormConexao.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -451,6 +453,27 @@ TEST_F(MainWindow, TheOperatorRegisterOpensOnItsOperators)
     window->toolAction("&Usuários")->trigger();
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(first, "ADMIN");
+}
+
+// A long history is read only when asked for: the window opens with its
+// filters set and an empty list, and "Aplicar filtros" reads it.
+TEST_F(MainWindow, TheHistoryOpensEmptyUntilTheFiltersAreApplied)
+{
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    int rowsOnOpening = -1;
+    int rowsApplied = -1;
+    window->setDialogRunner([&](QDialog &dialog) {
+        if (auto *history = qobject_cast<TFormHistorico *>(&dialog)) {
+            rowsOnOpening = history->table()->model()->rowCount();
+            history->applyButton()->click();
+            rowsApplied = history->table()->model()->rowCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    window->toolAction("&Histórico")->trigger();
+    EXPECT_EQ(rowsOnOpening, 0);
+    EXPECT_GE(rowsApplied, 1) << "the login of this session is in the history";
 }
 
 TEST_F(MainWindow, AManualThatCannotBeOpenedShowsItsAddress)

@@ -1,9 +1,9 @@
 #include "clients/ui/TFormBuscaCliente.h"
 
 #include "clients/ClientsInUse.h"
-#include "widgets/ListGrid.h"
 #include "shell/Language.h"
 #include "shell/NameTables.h"
+#include "widgets/ListGrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,9 +25,9 @@ constexpr int kInUseColumn = 3;
 
 } // namespace
 
-TFormBuscaCliente::TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidget *parent)
-    : QDialog(parent), m_db(std::move(db)), m_autoDb(std::move(autoDb)), m_prompter(Prompter::boxes()),
-      m_timer(new QTimer(this))
+TFormBuscaCliente::TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidget *parent, Purpose purpose)
+    : QDialog(parent), m_db(std::move(db)), m_autoDb(std::move(autoDb)), m_purpose(purpose),
+      m_prompter(Prompter::boxes()), m_timer(new QTimer(this))
 {
     setWindowTitle(TranslateCaption("Busca de cliente"));
     resize(620, 420);
@@ -128,7 +128,7 @@ bool TFormBuscaCliente::selecionar()
     const int row = m_grid->currentRow();
     if (row < 0 || m_grid->isRowHidden(row) || !m_grid->item(row, 0))
         return false;
-    if (emUso(row)) {
+    if (m_purpose == Purpose::Open && emUso(row)) {
         m_prompter.show(this, captionInformacao(), Translate("Central em edição não pode ser selecionada"));
         return false;
     }
@@ -166,7 +166,7 @@ bool TFormBuscaCliente::eventFilter(QObject *watched, QEvent *event)
 TFormHistorico::ClientChooser TFormBuscaCliente::historyChooser(QSqlDatabase db, QSqlDatabase autoDb)
 {
     return [db, autoDb](QWidget *parent) -> std::optional<TFormHistorico::ChosenClient> {
-        TFormBuscaCliente search(db, autoDb, parent);
+        TFormBuscaCliente search(db, autoDb, parent, Purpose::Name);
         search.CarregaItens();
         if (search.exec() != QDialog::Accepted || !search.escolhido())
             return std::nullopt;

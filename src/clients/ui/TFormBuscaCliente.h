@@ -20,14 +20,19 @@ namespace qel {
 
 // The client search window: "Cod", "Descrição", "Cliente", "Em uso", with a
 // filter on the beginning of the description or client name. A client that
-// some desk has open ("Em uso") cannot be chosen; the marks are read again
-// 100 ms after the window is shown and then every 5 s while it stays open.
+// some desk has open ("Em uso") cannot be chosen to be opened; the marks are
+// read again 100 ms after the window is shown and then every 5 s while it
+// stays open.
 class TFormBuscaCliente : public QDialog {
     Q_OBJECT
 public:
+    // What the chosen client is for: opening it, or only naming it (the
+    // history's client filter), which a desk holding it does not prevent.
+    enum class Purpose { Open, Name };
+
     // `autoDb`: the timer connection, so the refresh never touches the main
     // connection's transaction.
-    TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidget *parent = nullptr);
+    TFormBuscaCliente(QSqlDatabase db, QSqlDatabase autoDb, QWidget *parent = nullptr, Purpose purpose = Purpose::Open);
 
     void setPrompter(Prompter prompter) { m_prompter = std::move(prompter); }
 
@@ -39,7 +44,7 @@ public:
     // Applies the filter typed so far.
     void aplicaFiltro();
     // Chooses the current row; false (with the refusal shown) for a client
-    // in use, or when no row is current.
+    // in use when it is to be opened, or when no row is current.
     bool selecionar();
     // The client chosen by the last successful selecionar().
     const std::optional<ClienteRow> &escolhido() const { return m_chosen; }
@@ -61,6 +66,7 @@ protected:
 private:
     QSqlDatabase m_db;
     QSqlDatabase m_autoDb;
+    Purpose m_purpose;
     Prompter m_prompter;
     QList<ClienteRow> m_clients;
     CellFinder m_finder;

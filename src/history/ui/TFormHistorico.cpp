@@ -148,11 +148,11 @@ void TFormHistorico::showColumnFilterMenu(int column)
     if (choices.isEmpty())
         return;
     QMenu menu(this);
-    const QString current = m_browser.model().columnFilter(column);
+    const std::optional<QString> current = m_browser.model().columnFilter(column);
     for (const QString &choice : choices) {
         QAction *action = menu.addAction(choice.isEmpty() ? QStringLiteral(" ") : choice);
         action->setCheckable(true);
-        action->setChecked(choice == current || (current.isEmpty() && choice == todosText()));
+        action->setChecked(current ? choice == *current : choice == todosText());
         connect(action, &QAction::triggered, this, [this, column, choice] { applyColumnFilter(column, choice); });
     }
     QHeaderView *header = m_table->horizontalHeader();

@@ -751,8 +751,9 @@ void TFormMain::openHistorico()
         return;
     TFormHistorico window(m_dados->database(), this);
     window.setClientChooser(TFormBuscaCliente::historyChooser(m_dados->database(), m_dados->autoDatabase()));
+    // The list is read on "Aplicar filtros" only: a long history is not read
+    // on every opening.
     window.CarregaFiltros(QDate::currentDate(), workSession().clientName);
-    window.CarregaItens();
     runModal(window);
 }
 
