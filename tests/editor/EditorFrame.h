@@ -2,6 +2,7 @@
 
 #include "editor/EditorRecord.h"
 #include "editor/ProgramacaoCore.h"
+#include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include "db/DbTestSupport.h"
@@ -41,7 +42,7 @@ public:
     bool tabShown(const QString &name) const
     {
         for (int i = 0; i < frame.pager()->count(); ++i) {
-            if (frame.pager()->widget(i)->objectName() == name)
+            if (frame.pageAt(i)->objectName() == name)
                 return true;
         }
         return false;

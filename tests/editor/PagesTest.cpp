@@ -712,7 +712,7 @@ TEST(Frame, PageSetFollowsTheOperatorLevelAndTheGalvirShowsNoneOfThesePages)
     frame.IniciaFrame();
     frame.CarregaPaginas(0);
     ASSERT_EQ(frame.pager()->count(), 1); // only the comments of the three are built yet
-    EXPECT_EQ(frame.pager()->widget(0)->objectName(), QStringLiteral("pgComentarios"));
+    EXPECT_EQ(frame.pageAt(0)->objectName(), QStringLiteral("pgComentarios"));
 }
 
 TEST(Frame, LoadingOnePageLeavesTheOthersAsShown)

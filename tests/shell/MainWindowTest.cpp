@@ -8,7 +8,9 @@
 #include "link/service/LinkService.h"
 #include "shell/CredentialCipher.h"
 #include "link/ui/TFormConexao.h"
+#include "shell/ModelCatalogue.h"
 #include "shell/NameTables.h"
+#include "shell/session/MainControls.h"
 #include "shell/ui/TFormMain.h"
 #include "shell/ui/TFormSobre.h"
 #include "operators/ui/TFormUsuarios.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -457,6 +460,38 @@ TEST_F(MainWindow, TheOperatorRegisterOpensOnItsOperators)
 
 // A long history is read only when asked for: the window opens with its
 // filters set and an empty list, and "Aplicar filtros" reads it.
+// A laptop's 1366x768 or 1280x800 screen leaves about 1280x720 to the
+// window once the desktop's panels are drawn: with any client open, the
+// window fits there, status bar included; the editor's pages scroll.
+TEST_F(MainWindow, FitsA1280x720ScreenWithAClientOfEachModelOpen)
+{
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    const QSize screen(1280, 720 - 30); // less the title bar
+    int opened = 0;
+    for (const ModelInfo &model : modelCatalogue()) {
+        if (!session::commonEditor(model.code))
+            continue;
+        const int code = addClient(model.name, model.name);
+        ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO = ?, QEL_VFIRMWARE = 80 WHERE QEL_CODIGO = ?")
+                        .bind(model.code)
+                        .bind(code)
+                        .exec());
+        ASSERT_TRUE(window->abrirCliente(code)) << model.name;
+        ++opened;
+        window->resize(screen);
+        QTest::qWait(0);
+        const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(needed.width(), screen.width()) << model.name;
+        EXPECT_LE(needed.height(), screen.height()) << model.name;
+        EXPECT_EQ(window->size(), screen) << model.name;
+        EXPECT_TRUE(window->statusBar()->geometry().bottom() < screen.height()) << model.name;
+        window->selectButton()->click(); // "Fechar edição"
+        ASSERT_EQ(window->workSession().clientCode, 0);
+    }
+    EXPECT_GE(opened, 5);
+}
+
 TEST_F(MainWindow, TheHistoryOpensEmptyUntilTheFiltersAreApplied)
 {
     makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});

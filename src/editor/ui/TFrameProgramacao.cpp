@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,14 +46,42 @@ TFrameProgramacao::TFrameProgramacao(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_pager);
     for (PageFactory create : programacaoPages()) {
         std::unique_ptr<ProgramacaoPage> page = create(*this);
-        page->setParent(this);
-        page->hide();
+        // Each page scrolls in its tab, so the window fits a small screen.
+        auto *frame = new QScrollArea(this);
+        frame->setObjectName(page->objectName() + QStringLiteral("Frame"));
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setWidgetResizable(true);
+        frame->setWidget(page.get());
+        frame->hide();
+        m_frames.push_back(frame);
         m_pages.push_back(page.release());
     }
     connect(m_pager, &QTabWidget::currentChanged, this, [this] { DisplayPagerChange(); });
 }
 
 TFrameProgramacao::~TFrameProgramacao() = default;
+
+QScrollArea *TFrameProgramacao::frameOf(const ProgramacaoPage *page) const
+{
+    const auto found = std::find(m_pages.begin(), m_pages.end(), page);
+    return m_frames[size_t(found - m_pages.begin())];
+}
+
+bool TFrameProgramacao::isShown(const ProgramacaoPage *page) const
+{
+    return m_pager->indexOf(frameOf(page)) >= 0;
+}
+
+ProgramacaoPage *TFrameProgramacao::pageAt(int index) const
+{
+    auto *frame = qobject_cast<QScrollArea *>(m_pager->widget(index));
+    return frame ? static_cast<ProgramacaoPage *>(frame->widget()) : nullptr;
+}
+
+ProgramacaoPage *TFrameProgramacao::currentPage() const
+{
+    return pageAt(m_pager->currentIndex());
+}
 
 ProgramacaoPage *TFrameProgramacao::page(PageId id) const
 {
@@ -88,18 +117,18 @@ void TFrameProgramacao::AjustaAbas()
     while (m_pager->count() > 0)
         m_pager->removeTab(0);
     for (ProgramacaoPage *p : pagesToShow()) {
-        m_pager->addTab(p, TranslateCaption(QString::fromUtf8(p->info().caption)));
+        m_pager->addTab(frameOf(p), TranslateCaption(QString::fromUtf8(p->info().caption)));
         p->setEnabled(true);
     }
     for (ProgramacaoPage *p : m_pages) {
-        if (m_pager->indexOf(p) < 0) {
-            p->setParent(this);
-            p->hide();
+        if (!isShown(p)) {
+            frameOf(p)->setParent(this);
+            frameOf(p)->hide();
         }
     }
     if (current && m_pager->indexOf(current) >= 0)
         m_pager->setCurrentWidget(current);
-    if (ProgramacaoPage *zonas = page(PageId::Zonas); zonas && m_pager->indexOf(zonas) >= 0 && m_core.record)
+    if (ProgramacaoPage *zonas = page(PageId::Zonas); zonas && isShown(zonas) && m_core.record)
         zonas->carrega();
 }
 
@@ -145,7 +174,7 @@ void TFrameProgramacao::CarregaCoresPaginas()
     // Colouring list and grid items signals an item change: not an edit.
     LoadingGuard loading(m_loading);
     for (ProgramacaoPage *p : m_pages) {
-        if (m_pager->indexOf(p) >= 0)
+        if (isShown(p))
             p->carregaCores();
     }
 }
@@ -228,7 +257,7 @@ void TFrameProgramacao::ReiniciaPaginasVersionadas()
     if (versioned.rebuild) {
         std::vector<ProgramacaoPage *> tabs;
         for (int i = 0; i < m_pager->count(); ++i)
-            tabs.push_back(static_cast<ProgramacaoPage *>(m_pager->widget(i)));
+            tabs.push_back(pageAt(i));
         if (tabs != pagesToShow())
             AjustaAbas();
     }

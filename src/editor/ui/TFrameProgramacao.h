@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QTabWidget;
 
 namespace qel::editor {
@@ -83,7 +84,10 @@ public:
     void RemoveFocoEdicao();
 
     ProgramacaoPage *page(PageId id) const;
+    // The tabs hold each page in a frame of its own that scrolls it.
     QTabWidget *pager() const { return m_pager; }
+    ProgramacaoPage *pageAt(int tabIndex) const;
+    ProgramacaoPage *currentPage() const;
 
 signals:
     // changed or comments changed went from clear to set.
@@ -94,11 +98,14 @@ private:
     // The built pages the page set shows, in tab order.
     std::vector<ProgramacaoPage *> pagesToShow() const;
     bool isLoading() const { return m_loading > 0; }
+    QScrollArea *frameOf(const ProgramacaoPage *page) const;
+    bool isShown(const ProgramacaoPage *page) const;
     void showMessage(const QString &caption, const QString &text) const;
 
     ProgramacaoCore m_core;
     QTabWidget *m_pager = nullptr;
-    std::vector<ProgramacaoPage *> m_pages; // children of the frame, in load order
+    std::vector<ProgramacaoPage *> m_pages; // in load order
+    std::vector<QScrollArea *> m_frames;    // the frame of each page, children of this
     int m_loading = 0;
     MessageSink m_message;
 };

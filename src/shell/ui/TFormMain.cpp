@@ -662,7 +662,7 @@ void TFormMain::closePage(int index)
 
 int TFormMain::activeEditorPageNumber(int current) const
 {
-    auto *page = qobject_cast<editor::ProgramacaoPage *>(m_editor->pager()->currentWidget());
+    const editor::ProgramacaoPage *page = m_editor->currentPage();
     if (!page || page->info().number == 0)
         return current;
     return page->info().number;
