@@ -5,6 +5,7 @@
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/TFormMain.h"
+#include "widgets/WindowFit.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ using namespace qel;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installWindowFitter();
     const QString commandLine = joinCommandLine(QCoreApplication::arguments());
 
     SingleInstance instance(QCoreApplication::applicationFilePath());

@@ -76,6 +76,21 @@ protected:
 
 class ClientWindows : public ClientWindowsBase {};
 
+// The identification fields show a usual name or address whole, so that
+// the operator reads what is stored without scrolling through it.
+TEST_F(ClientWindows, TheIdentificationFieldsShowAUsualNameWhole)
+{
+    TFormEdCliente form(db(), author);
+    form.LimpaTela();
+    form.show();
+    for (const char *label : {"Descrição", "Cliente", "Endereço", "Email"}) {
+        QLineEdit *edit = form.field(label);
+        ASSERT_TRUE(edit) << label;
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance("Central de demonstração (simulador)") + 12)
+            << label;
+    }
+}
+
 TEST_F(ClientWindows, EditWindowAndQelctlStoreTheSameRow)
 {
     ASSERT_TRUE(salvaReceptor(db(), ReceptorIp{0, "Receptor Sul", "10.0.0.1", 9010}));

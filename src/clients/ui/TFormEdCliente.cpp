@@ -24,6 +24,8 @@ namespace {
 // Receiver list entries before the receivers themselves.
 constexpr int kNoReceiver = 0;
 constexpr int kNewReceiver = 1;
+// The width of the identification fields, in average characters.
+constexpr int kIdentityFieldChars = 40;
 
 QLineEdit *maskedPassword(QWidget *parent)
 {
@@ -53,6 +55,8 @@ TFormEdCliente::TFormEdCliente(QSqlDatabase db, HistoryAuthor author, QWidget *p
             continue;
         auto *edit = new QLineEdit(identity);
         edit->setMaxLength(f.length);
+        // Room for a usual name or address without scrolling it.
+        edit->setMinimumWidth(kIdentityFieldChars * edit->fontMetrics().averageCharWidth());
         // A postal code is digits, with the usual dash.
         if (f.field == &ClienteEdit::cep)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), edit));
@@ -148,8 +152,8 @@ TFormEdCliente::TFormEdCliente(QSqlDatabase db, HistoryAuthor author, QWidget *p
     auto *right = new QVBoxLayout;
     right->addWidget(connection);
     right->addWidget(password);
-    columns->addLayout(left);
-    columns->addLayout(right);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
     QPushButton *ok = layOutFormWithOkCancel(this, columns);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (SalvaEdicao())

@@ -11,11 +11,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +77,12 @@ TFormConfig::TFormConfig(QSqlDatabase db, QWidget *parent)
                                TranslateCaption("Porta")},
                               receivers);
     m_receivers->installEventFilter(this);
+    // Wide enough for every column without a horizontal scroll.
+    m_receivers->setColumnWidth(1, 120);
+    m_receivers->setColumnWidth(2, 120);
+    m_receivers->setMinimumWidth(
+        m_receivers->columnWidth(0) + 120 + 120 + m_receivers->horizontalHeader()->defaultSectionSize() +
+        m_receivers->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * m_receivers->frameWidth());
     auto *add = new QPushButton(TranslateCaption("&Novo"), receivers);
     m_delete = new QPushButton(TranslateCaption("&Apagar"), receivers);
     m_edit = new QPushButton(TranslateCaption("&Editar"), receivers);
