@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 
-#include "shell/Platform.h"
+#include "base/Platform.h"
 
 namespace qel::cli {
 namespace {

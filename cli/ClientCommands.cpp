@@ -7,9 +7,9 @@
 #include "clients/ClientsInUse.h"
 #include "clients/ReceiverRegister.h"
 #include "db/TMDados.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
 
 #include <algorithm>
 #include <cstdio>

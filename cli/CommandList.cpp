@@ -5,7 +5,7 @@
 #include "cli/LinkCommands.h"
 #include "cli/OperatorCommands.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 namespace qel::cli {
 namespace {

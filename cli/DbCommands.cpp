@@ -3,9 +3,9 @@
 #include "db/DatabaseNames.h"
 #include "db/Schema.h"
 #include "operators/OperatorRegister.h"
-#include "shell/IniFile.h"
-#include "shell/ProgramDirectory.h"
-#include "shell/Settings.h"
+#include "base/IniFile.h"
+#include "base/ProgramDirectory.h"
+#include "base/Settings.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,7 @@
 #include "db/TMDados.h"
 #include "operators/OperatorRegister.h"
 #include "operators/OperatorSession.h"
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "sim/IpRelay.h"
 
-#include "link/CloudCipher.h"
+#include "link/codec/CloudCipher.h"
 #include "sim/PanelPort.h"
 
 namespace qel::sim {

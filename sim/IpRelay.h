@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/IpFrame.h"
+#include "link/codec/IpFrame.h"
 #include "sim/SimPanel.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "sim/PanelPort.h"
 
-#include "link/IpFrame.h"
-#include "link/LinkBytes.h"
-#include "link/SerialFrame.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/LinkBytes.h"
+#include "link/codec/SerialFrame.h"
 
 namespace qel::sim {
 namespace {

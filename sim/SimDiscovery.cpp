@@ -1,6 +1,6 @@
 #include "sim/SimDiscovery.h"
 
-#include "link/IpFrame.h"
+#include "link/codec/IpFrame.h"
 #include "sim/Listen.h"
 #include "sim/SimPanel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/SerialFrame.h"
-#include "shell/Result.h"
+#include "link/codec/SerialFrame.h"
+#include "base/Result.h"
 #include "sim/PseudoTerminal.h"
 
 #include <QHash>

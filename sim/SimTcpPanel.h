@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QHostAddress>
 #include <QObject>

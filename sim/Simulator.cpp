@@ -1,6 +1,6 @@
 #include "sim/Simulator.h"
 
-#include "link/CommandTable.h"
+#include "link/codec/CommandTable.h"
 #include "sim/SimCloud.h"
 #include "sim/SimDiscovery.h"
 #include "sim/SimReceiver.h"

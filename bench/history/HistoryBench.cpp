@@ -8,8 +8,8 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "history/HistoryBrowser.h"
-#include "shell/Language.h"
-#include "shell/ProgramDirectory.h"
+#include "base/Language.h"
+#include "base/ProgramDirectory.h"
 
 #include <QCoreApplication>
 #include <QFile>

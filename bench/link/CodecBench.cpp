@@ -1,10 +1,10 @@
 // Throughput of the link codec: the largest IP transfer block and a serial
 // block full of bytes that need stuffing, encoded and decoded, and the
 // secure cloud layer around an IP frame.
-#include "link/CloudCipher.h"
-#include "link/Commands.h"
-#include "link/IpFrame.h"
-#include "link/SerialFrame.h"
+#include "link/codec/CloudCipher.h"
+#include "link/codec/Commands.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/SerialFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // second; the start-up's own 50 ms step delay is included.
 
 #include "db/Schema.h"
-#include "shell/Language.h"
-#include "shell/ProgramDirectory.h"
+#include "base/Language.h"
+#include "base/ProgramDirectory.h"
 #include "shell/ui/TFormMain.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 
 #include "clients/DefaultImages.h"
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
-#include "shell/Settings.h"
-#include "shell/TextHelpers.h"
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
+#include "base/Settings.h"
+#include "base/TextHelpers.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryWriter.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "clients/ClientsInUse.h"
 
 #include "db/Sql.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QSqlRecord>
 

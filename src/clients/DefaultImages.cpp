@@ -1,8 +1,8 @@
 #include "clients/DefaultImages.h"
 
 #include "db/Sql.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/PanelCodings.h"
+#include "base/ModelCatalogue.h"
+#include "base/PanelCodings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "clients/ReceiverRegister.h"
 
 #include "db/Sql.h"
-#include "shell/Language.h"
-#include "shell/Platform.h"
+#include "base/Language.h"
+#include "base/Platform.h"
 
 #include <QSqlRecord>
 

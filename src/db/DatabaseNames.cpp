@@ -1,9 +1,9 @@
 #include "db/DatabaseNames.h"
 
-#include "shell/Language.h"
-#include "shell/Platform.h"
-#include "shell/ProgramDirectory.h"
-#include "shell/Settings.h"
+#include "base/Language.h"
+#include "base/Platform.h"
+#include "base/ProgramDirectory.h"
+#include "base/Settings.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
+#include "base/CredentialCipher.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/FirebirdClient.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>

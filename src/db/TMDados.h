@@ -2,7 +2,7 @@
 
 #include "db/FirebirdClient.h"
 #include "db/Sql.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QObject>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "editor/ConfigStore.h"
 
 #include "db/Sql.h"
-#include "shell/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QSqlRecord>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EditorRecord.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

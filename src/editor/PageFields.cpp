@@ -1,6 +1,6 @@
 #include "editor/PageFields.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <cstring>
 

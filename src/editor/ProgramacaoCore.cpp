@@ -3,7 +3,7 @@
 #include "db/Sql.h"
 #include "editor/ConfigStore.h"
 #include "editor/RecordMapping.h"
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "editor/ProgramacaoPages.h"
 
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
-#include "shell/TextHelpers.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "editor/RecordMapping.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "editor/ZoneRules.h"
 
 #include "editor/ProgramacaoPages.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <algorithm>
 

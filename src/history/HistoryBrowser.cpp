@@ -1,8 +1,8 @@
 #include "history/HistoryBrowser.h"
 
 #include "db/Sql.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 
 #include <QSqlRecord>
 

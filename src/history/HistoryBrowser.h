@@ -2,7 +2,7 @@
 
 #include "history/HistoryQuery.h"
 #include "history/HistoryTableModel.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "history/HistoryNames.h"
 
 #include "db/Sql.h"
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 #include <QSqlRecord>
 

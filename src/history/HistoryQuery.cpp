@@ -1,7 +1,7 @@
 #include "history/HistoryQuery.h"
 
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 
 #include <QSet>
 #include <QSqlError>

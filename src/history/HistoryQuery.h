@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryNames.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "history/HistoryTableModel.h"
 
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 #include <algorithm>
 

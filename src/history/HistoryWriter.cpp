@@ -1,7 +1,7 @@
 #include "history/HistoryWriter.h"
 
 #include "db/Sql.h"
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "online/BypassSelection.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "online/PanelUserChecks.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "operators/OperatorRegister.h"
 
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 
 #include <QSqlRecord>
 
@@ -215,11 +215,6 @@ Status ApagaUsuario(const QSqlDatabase &db, const HistoryAuthor &author, int cod
     GravaNomeRemovido(db, history_action::RemocaoUsuario, codigo, nome);
     GravaHistorico(db, author, history_action::RemocaoUsuario, codigo);
     return {};
-}
-
-QString confirmaExclusaoText(const QString &nome)
-{
-    return Translate("Confirma exclusão de") + QLatin1Char(' ') + nome + QStringLiteral(" ?");
 }
 
 Status TrocaSenha(const QSqlDatabase &db, int codigo, const QString &novaSenha)

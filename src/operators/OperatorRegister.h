@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryWriter.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -63,9 +63,6 @@ Result<QString> podeApagarUsuario(const QSqlDatabase &db, int codigo);
 // deleting transaction); only once the deletion is committed its name is kept
 // and history action 33 written.
 Status ApagaUsuario(const QSqlDatabase &db, const HistoryAuthor &author, int codigo);
-
-// "Confirma exclusão de <name> ?"
-QString confirmaExclusaoText(const QString &nome);
 
 // Stores a new password for the operator, trimmed and enciphered; at least
 // 4 characters, as everywhere else. No history entry is written.

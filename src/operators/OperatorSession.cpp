@@ -1,8 +1,8 @@
 #include "operators/OperatorSession.h"
 
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Language.h"
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
 
 #include <QSqlRecord>
 

@@ -1,6 +1,6 @@
 #include "shell/SingleInstance.h"
 
-#include "shell/CredentialCipher.h"
+#include "base/CredentialCipher.h"
 
 #include <QDataStream>
 #include <QLocalServer>

@@ -1,8 +1,8 @@
 // qeltrix: the desktop program.
 
-#include "shell/Language.h"
-#include "shell/ProgramDirectory.h"
-#include "shell/Settings.h"
+#include "base/Language.h"
+#include "base/ProgramDirectory.h"
+#include "base/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/TFormMain.h"
 #include "widgets/WindowFit.h"

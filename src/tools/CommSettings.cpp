@@ -2,7 +2,7 @@
 
 #include "db/Sql.h"
 #include "link/store/ClientLinkStore.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QRegularExpression>
 #include <QSerialPortInfo>

@@ -1,7 +1,7 @@
 #include "tools/Supervision.h"
 
 #include "clients/ClientsInUse.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 namespace qel {
 

@@ -1,6 +1,6 @@
 #include "widgets/FindDialog.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/CellFinder.h"
+#include "widgets/CellFinder.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "widgets/ListGrid.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

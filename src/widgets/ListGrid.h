@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "history/CellFinder.h"
+#include "widgets/CellFinder.h"
 #include "widgets/FindDialog.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include "db/DbTestSupport.h"
 #include "db/EngineRoot.h"
 #include "db/Sql.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 #include "support/TempHome.h"

@@ -4,9 +4,9 @@
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ReceiverRegister.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
 
 #include "QelTestDatabase.h"
 

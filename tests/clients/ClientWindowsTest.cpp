@@ -9,9 +9,9 @@
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
 #include "clients/ui/TFormEdCliente.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
 
 #include "QelTestDatabase.h"
 #include "db/DbTestSupport.h"

@@ -3,8 +3,8 @@
 
 #include "clients/DefaultImages.h"
 #include "clients/ClientRegister.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/PanelCodings.h"
+#include "base/ModelCatalogue.h"
+#include "base/PanelCodings.h"
 
 #include "QelTestDatabase.h"
 #include "support/QtPrinters.h"

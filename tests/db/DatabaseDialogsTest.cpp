@@ -1,7 +1,7 @@
 #include "db/TMDados.h"
 #include "db/ui/TFormConfigBD.h"
 #include "db/ui/TFormSysAcc.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include "DbTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "db/DatabaseNames.h"
 
 #include "DbTestSupport.h"
-#include "shell/Platform.h"
+#include "base/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TMDados.h"
-#include "shell/CredentialCipher.h"
+#include "base/CredentialCipher.h"
 
 #include "DbTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TMDados.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include "DbTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "editor/ZoneRules.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <QApplication>
 #include <QTabWidget>

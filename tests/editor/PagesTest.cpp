@@ -7,7 +7,7 @@
 #include "editor/ZoneRules.h"
 #include "editor/ui/TFrameProgramacao.h"
 #include "editor/ui/ZonasPage.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include "db/DbTestSupport.h"
 #include "support/TempHome.h"

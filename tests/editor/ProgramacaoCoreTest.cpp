@@ -3,8 +3,8 @@
 #include "editor/ProgramacaoCore.h"
 #include "editor/ConfigStore.h"
 #include "editor/RecordMapping.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
 
 #include "EditorDatabase.h"
 

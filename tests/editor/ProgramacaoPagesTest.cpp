@@ -1,7 +1,7 @@
 // Which pages a model shows, in which order, to which operator.
 
 #include "editor/ProgramacaoPages.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

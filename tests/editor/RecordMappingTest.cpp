@@ -1,7 +1,7 @@
 // The image <-> record mapping of every model and firmware condition.
 
 #include "editor/RecordMapping.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "editor/ZoneRules.h"
 #include "editor/ui/ZonasPage.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include "EditorFrame.h"
 

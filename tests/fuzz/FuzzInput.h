@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/FrameEvent.h"
-#include "link/LinkBytes.h"
-#include "link/LinkTrace.h"
+#include "link/codec/FrameEvent.h"
+#include "link/codec/LinkBytes.h"
+#include "link/session/LinkTrace.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 // front of the IP decoder, and the short-frame parser of the set-up services.
 #include "FuzzInput.h"
 
-#include "link/CloudCipher.h"
-#include "link/IpFrame.h"
+#include "link/codec/CloudCipher.h"
+#include "link/codec/IpFrame.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // then goes through the trace formatting, as the link does.
 #include "FuzzInput.h"
 
-#include "link/Crc16.h"
-#include "link/IpFrame.h"
+#include "link/codec/Crc16.h"
+#include "link/codec/IpFrame.h"
 
 #include <cstdlib>
 

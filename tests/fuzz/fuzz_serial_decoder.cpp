@@ -3,8 +3,8 @@
 // reports then goes through the trace formatting, as the link does.
 #include "FuzzInput.h"
 
-#include "link/Crc16.h"
-#include "link/SerialFrame.h"
+#include "link/codec/Crc16.h"
+#include "link/codec/SerialFrame.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include "history/HistoryNames.h"
 #include "history/HistoryQuery.h"
 #include "history/HistoryWriter.h"
-#include "shell/NameTables.h"
+#include "base/NameTables.h"
 
 #include "QelTestDatabase.h"
 

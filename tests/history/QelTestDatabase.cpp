@@ -2,7 +2,7 @@
 
 #include "db/DbTestSupport.h"
 #include "db/Schema.h"
-#include "shell/CredentialCipher.h"
+#include "base/CredentialCipher.h"
 
 #include <QFile>
 #include <QTemporaryDir>

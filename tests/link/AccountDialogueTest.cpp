@@ -2,11 +2,11 @@
 // memory with a manual clock: results, resends and time-outs.
 #include "TraceFileSupport.h"
 
-#include "link/Commands.h"
-#include "link/IpFrame.h"
-#include "link/PanelFrame.h"
-#include "link/SessionTexts.h"
-#include "link/VerificaConta.h"
+#include "link/codec/Commands.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/PanelFrame.h"
+#include "link/session/SessionTexts.h"
+#include "link/setup/VerificaConta.h"
 #include "link/io/MemoryTransport.h"
 #include "support/TempHome.h"
 

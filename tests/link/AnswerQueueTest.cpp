@@ -1,5 +1,5 @@
-#include "link/AnswerQueue.h"
-#include "shell/ModelCatalogue.h"
+#include "link/session/AnswerQueue.h"
+#include "base/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link/Clock.h"
+#include "link/session/Clock.h"
 
 #include <QCoreApplication>
 #include <QTest>

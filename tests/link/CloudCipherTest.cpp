@@ -1,5 +1,5 @@
-#include "link/CloudCipher.h"
-#include "link/IpFrame.h"
+#include "link/codec/CloudCipher.h"
+#include "link/codec/IpFrame.h"
 
 #include "LinkTestBytes.h"
 

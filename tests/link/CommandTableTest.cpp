@@ -1,4 +1,4 @@
-#include "link/CommandTable.h"
+#include "link/codec/CommandTable.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "link/Commands.h"
+#include "link/codec/Commands.h"
 
 #include "LinkTestBytes.h"
 

@@ -1,4 +1,4 @@
-#include "link/Crc16.h"
+#include "link/codec/Crc16.h"
 
 #include "LinkTestBytes.h"
 

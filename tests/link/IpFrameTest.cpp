@@ -1,6 +1,6 @@
-#include "link/IpFrame.h"
-#include "link/Crc16.h"
-#include "link/PanelFrame.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/Crc16.h"
+#include "link/codec/PanelFrame.h"
 
 #include "LinkTestBytes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/FrameEvent.h"
-#include "link/LinkBytes.h"
+#include "link/codec/FrameEvent.h"
+#include "link/codec/LinkBytes.h"
 #include "support/QtPrinters.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "link/MemoryMap.h"
-#include "link/TransferCursor.h"
-#include "shell/ModelCatalogue.h"
+#include "link/codec/MemoryMap.h"
+#include "link/session/TransferCursor.h"
+#include "base/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // pseudo-terminal.
 #include "ModemSimSupport.h"
 
-#include "link/SessionTexts.h"
+#include "link/session/SessionTexts.h"
 #include "link/io/MemoryTransport.h"
 #include "link/io/SerialTransport.h"
 #include "sim/SimModem.h"

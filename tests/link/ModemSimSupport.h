@@ -5,9 +5,9 @@
 
 #include "SessionTestSupport.h"
 
-#include "link/HayesModem.h"
-#include "link/ModemCommands.h"
-#include "link/ModemLink.h"
+#include "link/modem/HayesModem.h"
+#include "link/modem/ModemCommands.h"
+#include "link/modem/ModemLink.h"
 
 namespace qel::link::test {
 

@@ -1,5 +1,5 @@
-#include "link/SerialFrame.h"
-#include "link/Crc16.h"
+#include "link/codec/SerialFrame.h"
+#include "link/codec/Crc16.h"
 
 #include "LinkTestBytes.h"
 

@@ -2,10 +2,10 @@
 // and pseudo-terminals: transfers byte for byte, and the panel's faults.
 #include "SessionTestSupport.h"
 
-#include "link/Commands.h"
+#include "link/codec/Commands.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 #include "sim/SimSerialPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"

@@ -4,10 +4,10 @@
 // the session writes to a MemoryTransport and answers them as a handler
 // says, one event-loop turn later (as a socket would).
 
-#include "link/ConexaoSession.h"
-#include "link/IpFrame.h"
-#include "link/PanelFrame.h"
-#include "link/SerialFrame.h"
+#include "link/session/ConexaoSession.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/PanelFrame.h"
+#include "link/codec/SerialFrame.h"
 #include "link/io/MemoryTransport.h"
 #include "sim/SimPanel.h"
 

@@ -4,11 +4,11 @@
 // on a pseudo-terminal.
 #include "ModemSimSupport.h"
 
-#include "link/ConexaoController.h"
-#include "link/LinkConnector.h"
+#include "link/setup/ConexaoController.h"
+#include "link/setup/LinkConnector.h"
 #include "link/io/SerialTransport.h"
 #include "link/ui/TFormConexao.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "sim/SimModem.h"
 #include "sim/SimSerialPanel.h"
 #include "sim/Simulator.h"

@@ -1,9 +1,9 @@
 // The connection window's choices per model and client (offscreen).
 #include "link/ui/TFormConexao.h"
 
-#include "link/ConexaoController.h"
+#include "link/setup/ConexaoController.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "support/TempHome.h"
 
 #include <QFile>

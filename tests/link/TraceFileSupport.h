@@ -2,7 +2,7 @@
 
 // Reading a link trace file back in tests.
 
-#include "shell/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QFile>
 #include <QStringList>

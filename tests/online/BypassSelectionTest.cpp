@@ -3,7 +3,7 @@
 
 #include "online/BypassSelection.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "online/ui/TFormEdUsuarioQEL.h"
 
 #include "ShippedLanguage.h"
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

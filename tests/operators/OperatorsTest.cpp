@@ -3,8 +3,9 @@
 #include "history/HistoryNames.h"
 #include "operators/OperatorRegister.h"
 #include "operators/OperatorSession.h"
-#include "shell/CredentialCipher.h"
-#include "shell/NameTables.h"
+#include "base/CredentialCipher.h"
+#include "base/NameTables.h"
+#include "widgets/Prompter.h"
 
 #include "QelTestDatabase.h"
 

@@ -3,8 +3,8 @@
 // open client's link values and the operator levels' rights.
 
 #include "history/QelTestDatabase.h"
-#include "shell/CredentialCipher.h"
-#include "shell/NameTables.h"
+#include "base/CredentialCipher.h"
+#include "base/NameTables.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/OpenClient.h"
 #include "shell/session/ReceiverClient.h"

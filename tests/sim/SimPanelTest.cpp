@@ -2,7 +2,7 @@
 
 #include "sim/SimPanel.h"
 
-#include "link/Commands.h"
+#include "link/codec/Commands.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

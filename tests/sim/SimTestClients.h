@@ -3,10 +3,10 @@
 // The program's side of each link, built on the project's codec, for driving
 // the simulator over real sockets and pseudo-terminals.
 
-#include "link/CloudCipher.h"
-#include "link/Commands.h"
-#include "link/IpFrame.h"
-#include "link/SerialFrame.h"
+#include "link/codec/CloudCipher.h"
+#include "link/codec/Commands.h"
+#include "link/codec/IpFrame.h"
+#include "link/codec/SerialFrame.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 #include "support/TempHome.h"
 
-#include "shell/Language.h"
-#include "shell/ProgramDirectory.h"
+#include "base/Language.h"
+#include "base/ProgramDirectory.h"
 
 #include <QFile>
 

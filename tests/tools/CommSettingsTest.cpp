@@ -1,7 +1,7 @@
 // The communication settings on a real database.
 
 #include "tools/CommSettings.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include "QelTestDatabase.h"
 #include "support/QtPrinters.h"

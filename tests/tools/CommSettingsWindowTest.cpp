@@ -1,7 +1,7 @@
 // The communication settings window driven through its controls (offscreen).
 
 #include "clients/ReceiverRegister.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "tools/ui/TFormConfig.h"
 
 #include "QelTestDatabase.h"

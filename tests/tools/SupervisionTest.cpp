@@ -2,7 +2,7 @@
 // calling its tick.
 
 #include "clients/ClientsInUse.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "tools/ui/TFormSupervisao.h"
 
 #include "QelTestDatabase.h"

@@ -1,8 +1,8 @@
 #include "clients/ui/ClientDialogs.h"
 
-#include "operators/ui/TFormAcesso.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "clients/ClientRegister.h"
 #include "clients/ReceiverRegister.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #include "clients/ui/TFormBuscaCliente.h"
 
 #include "clients/ClientsInUse.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 #include "widgets/ListGrid.h"
 
 #include <QGroupBox>
@@ -163,14 +163,14 @@ bool TFormBuscaCliente::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-TFormHistorico::ClientChooser TFormBuscaCliente::historyChooser(QSqlDatabase db, QSqlDatabase autoDb)
+ClientChooser TFormBuscaCliente::historyChooser(QSqlDatabase db, QSqlDatabase autoDb)
 {
-    return [db, autoDb](QWidget *parent) -> std::optional<TFormHistorico::ChosenClient> {
+    return [db, autoDb](QWidget *parent) -> std::optional<ChosenClient> {
         TFormBuscaCliente search(db, autoDb, parent, Purpose::Name);
         search.CarregaItens();
         if (search.exec() != QDialog::Accepted || !search.escolhido())
             return std::nullopt;
-        return TFormHistorico::ChosenClient{search.escolhido()->codigo, search.escolhido()->cliente};
+        return ChosenClient{search.escolhido()->codigo, search.escolhido()->cliente};
     };
 }
 

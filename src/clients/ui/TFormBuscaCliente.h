@@ -1,9 +1,9 @@
 #pragma once
 
 #include "clients/ClientRegister.h"
-#include "history/CellFinder.h"
-#include "history/ui/Prompter.h"
-#include "history/ui/TFormHistorico.h"
+#include "widgets/CellFinder.h"
+#include "widgets/Prompter.h"
+#include "widgets/ClientChooser.h"
 
 #include <QDialog>
 #include <QSet>
@@ -50,7 +50,7 @@ public:
     const std::optional<ClienteRow> &escolhido() const { return m_chosen; }
 
     // The chooser the history window's client field opens.
-    static TFormHistorico::ClientChooser historyChooser(QSqlDatabase db, QSqlDatabase autoDb);
+    static ClientChooser historyChooser(QSqlDatabase db, QSqlDatabase autoDb);
 
     QTableWidget *grid() const { return m_grid; }
     QLineEdit *filterEdit() const { return m_filter; }

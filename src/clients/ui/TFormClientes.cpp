@@ -3,8 +3,7 @@
 #include "clients/ClientRegister.h"
 #include "widgets/ListGrid.h"
 #include "clients/ui/TFormEdCliente.h"
-#include "operators/OperatorRegister.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

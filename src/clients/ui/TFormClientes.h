@@ -1,9 +1,9 @@
 #pragma once
 
 #include "clients/ui/ClientDialogs.h"
-#include "history/CellFinder.h"
+#include "widgets/CellFinder.h"
 #include "history/HistoryWriter.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

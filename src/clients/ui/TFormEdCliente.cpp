@@ -1,10 +1,9 @@
 #include "clients/ui/TFormEdCliente.h"
 
-#include "operators/OperatorRegister.h"
-#include "operators/ui/TFormAcesso.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

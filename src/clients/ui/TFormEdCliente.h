@@ -3,7 +3,7 @@
 #include "clients/ClientRegister.h"
 #include "clients/ui/ClientDialogs.h"
 #include "history/HistoryWriter.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

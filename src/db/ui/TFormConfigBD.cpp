@@ -2,8 +2,8 @@
 
 #include "db/DatabaseNames.h"
 #include "db/TMDados.h"
-#include "shell/Language.h"
-#include "shell/Settings.h"
+#include "base/Language.h"
+#include "base/Settings.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

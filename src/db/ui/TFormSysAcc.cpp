@@ -1,8 +1,8 @@
 #include "db/ui/TFormSysAcc.h"
 
 #include "db/TMDados.h"
-#include "shell/Language.h"
-#include "shell/Settings.h"
+#include "base/Language.h"
+#include "base/Settings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "editor/ui/FieldControls.h"
 
 #include "editor/ui/ProgramacaoPage.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/TextHelpers.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/TextHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

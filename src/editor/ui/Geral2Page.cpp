@@ -4,8 +4,8 @@
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/FieldControls.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "editor/ProgramacaoCore.h"
 #include "editor/ProgramacaoPages.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QColor>
 #include <QWidget>

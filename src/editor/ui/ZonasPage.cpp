@@ -2,7 +2,7 @@
 
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "history/CellFinder.h"
+#include "widgets/CellFinder.h"
+#include "widgets/ClientChooser.h"
 #include "history/HistoryBrowser.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 
@@ -22,13 +23,9 @@ namespace qel {
 class TFormHistorico : public QDialog {
     Q_OBJECT
 public:
-    // The client search window, opened from the "Cliente" field: the chosen
-    // client's code and name, or nothing when cancelled.
-    struct ChosenClient {
-        int code = 0;
-        QString name;
-    };
-    using ClientChooser = std::function<std::optional<ChosenClient>(QWidget *parent)>;
+    // The client search window, opened from the "Cliente" field.
+    using ChosenClient = qel::ChosenClient;
+    using ClientChooser = qel::ClientChooser;
 
     explicit TFormHistorico(QSqlDatabase db, QWidget *parent = nullptr);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Transport.h"
+#include "link/session/Transport.h"
 
 #include <QSerialPort>
 

@@ -1,11 +1,11 @@
 #include "link/service/LinkService.h"
 
-#include "link/MemoryMap.h"
-#include "link/ModemCommands.h"
-#include "link/VerificaCloud.h"
+#include "link/codec/MemoryMap.h"
+#include "link/modem/ModemCommands.h"
+#include "link/setup/VerificaCloud.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 namespace qel::link {
 

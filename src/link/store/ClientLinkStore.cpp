@@ -1,7 +1,7 @@
 #include "link/store/ClientLinkStore.h"
 
 #include "db/Sql.h"
-#include "link/ConexaoSession.h"
+#include "link/session/ConexaoSession.h"
 
 namespace qel::link {
 

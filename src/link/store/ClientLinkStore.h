@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/ConnectionKind.h"
-#include "shell/Result.h"
+#include "link/codec/ConnectionKind.h"
+#include "base/Result.h"
 
 #include <QSqlDatabase>
 

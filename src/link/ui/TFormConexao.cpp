@@ -1,8 +1,8 @@
 #include "link/ui/TFormConexao.h"
 
-#include "link/ConexaoController.h"
-#include "link/SessionTexts.h"
-#include "shell/Language.h"
+#include "link/setup/ConexaoController.h"
+#include "link/session/SessionTexts.h"
+#include "base/Language.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

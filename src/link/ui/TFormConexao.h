@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/ConexaoController.h"
-#include "link/ConnectionChoices.h"
+#include "link/setup/ConexaoController.h"
+#include "link/setup/ConnectionChoices.h"
 
 #include <QDialog>
 #include <QPointer>

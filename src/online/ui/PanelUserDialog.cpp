@@ -1,6 +1,6 @@
 #include "online/ui/PanelUserDialog.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

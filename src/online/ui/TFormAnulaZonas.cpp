@@ -1,6 +1,6 @@
 #include "online/ui/TFormAnulaZonas.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "online/ui/TFormDelUsuarioQEL.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QLineEdit>
 

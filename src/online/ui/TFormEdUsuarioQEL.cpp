@@ -1,6 +1,6 @@
 #include "online/ui/TFormEdUsuarioQEL.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -2,7 +2,8 @@
 
 #include "operators/OperatorRegister.h"
 #include "operators/ui/TFormTrocaSenha.h"
-#include "shell/Language.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,29 +14,6 @@
 #include <QVBoxLayout>
 
 namespace qel {
-
-QLineEdit *newCredentialEdit(int maxLength, bool masked, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"']*")), edit));
-    if (masked)
-        edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
-QPushButton *layOutFormWithOkCancel(QDialog *dialog, QLayout *fields)
-{
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(TranslateCaption("&Ok"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(TranslateCaption("&Cancelar"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addLayout(fields);
-    layout->addWidget(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return ok;
-}
 
 TFormAcesso::TFormAcesso(QSqlDatabase db, QWidget *parent)
     : QDialog(parent), m_db(std::move(db)), m_prompter(Prompter::boxes()),

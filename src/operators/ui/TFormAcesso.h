@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 #include "operators/OperatorSession.h"
 
 #include <QDialog>
@@ -56,12 +56,5 @@ private:
     QPushButton *m_ok;
     QPushButton *m_trocar;
 };
-
-// A field for a login or password: no quotes can be typed.
-QLineEdit *newCredentialEdit(int maxLength, bool masked, QWidget *parent);
-
-// Lays out an edit dialog: its fields over "&Ok" (the default button,
-// returned for the caller to connect) and "&Cancelar" (rejects).
-QPushButton *layOutFormWithOkCancel(QDialog *dialog, QLayout *fields);
 
 } // namespace qel

@@ -1,8 +1,8 @@
 #include "operators/ui/TFormEdUsuario.h"
 
-#include "operators/ui/TFormAcesso.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

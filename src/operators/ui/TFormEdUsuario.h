@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryWriter.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 #include "operators/OperatorRegister.h"
 
 #include <QDialog>

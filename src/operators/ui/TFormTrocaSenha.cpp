@@ -1,8 +1,8 @@
 #include "operators/ui/TFormTrocaSenha.h"
 
 #include "operators/OperatorRegister.h"
-#include "operators/ui/TFormAcesso.h"
-#include "shell/Language.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -2,8 +2,8 @@
 
 #include "operators/OperatorRegister.h"
 #include "operators/ui/TFormEdUsuario.h"
-#include "shell/Language.h"
-#include "shell/NameTables.h"
+#include "base/Language.h"
+#include "base/NameTables.h"
 #include "widgets/ListGrid.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "history/CellFinder.h"
+#include "widgets/CellFinder.h"
 #include "history/HistoryWriter.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

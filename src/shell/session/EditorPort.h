@@ -2,7 +2,7 @@
 
 #include "editor/EditorRecord.h"
 #include "editor/ProgramacaoCore.h"
-#include "shell/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

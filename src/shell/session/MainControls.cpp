@@ -1,6 +1,6 @@
 #include "shell/session/MainControls.h"
 
-#include "shell/ModelCatalogue.h"
+#include "base/ModelCatalogue.h"
 
 namespace qel::session {
 

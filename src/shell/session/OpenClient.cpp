@@ -2,7 +2,7 @@
 
 #include "clients/ClientRegister.h"
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
+#include "base/CredentialCipher.h"
 
 #include <QSqlRecord>
 

@@ -3,8 +3,8 @@
 #include "clients/ClientRegister.h"
 #include "clients/ReceiverRegister.h"
 #include "db/Sql.h"
-#include "shell/CredentialCipher.h"
-#include "shell/Settings.h"
+#include "base/CredentialCipher.h"
+#include "base/Settings.h"
 
 namespace qel::session {
 

@@ -1,11 +1,11 @@
 #include "shell/session/WorkSessionController.h"
 
 #include "operators/OperatorSession.h"
-#include "shell/Language.h"
-#include "shell/ModelCatalogue.h"
-#include "shell/NameTables.h"
-#include "shell/PanelCodings.h"
-#include "shell/Settings.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
+#include "base/PanelCodings.h"
+#include "base/Settings.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/ReceiverClient.h"
 

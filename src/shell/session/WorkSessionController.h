@@ -2,7 +2,7 @@
 
 #include "editor/EditorRecord.h"
 #include "history/HistoryWriter.h"
-#include "link/Clock.h"
+#include "link/session/Clock.h"
 #include "link/service/LinkService.h"
 #include "shell/session/EditorPort.h"
 #include "shell/session/MainControls.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/ui/Prompter.h"
-#include "link/Clock.h"
+#include "widgets/Prompter.h"
+#include "link/session/Clock.h"
 #include "link/service/LinkService.h"
 #include "link/ui/TFormConexao.h"
 #include "operators/OperatorSession.h"

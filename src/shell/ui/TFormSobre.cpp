@@ -1,7 +1,7 @@
 #include "shell/ui/TFormSobre.h"
 
-#include "shell/Language.h"
-#include "shell/Platform.h"
+#include "base/Language.h"
+#include "base/Platform.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,9 +1,8 @@
 #include "tools/ui/TFormConfig.h"
 
 #include "clients/ReceiverRegister.h"
-#include "operators/OperatorRegister.h"
-#include "operators/ui/TFormAcesso.h"
-#include "shell/Language.h"
+#include "widgets/Forms.h"
+#include "base/Language.h"
 #include "widgets/ListGrid.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clients/ui/ClientDialogs.h"
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 #include "tools/CommSettings.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "tools/ui/TFormSupervisao.h"
 
 #include "clients/ClientsInUse.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "tools/Supervision.h"
 #include "widgets/ListGrid.h"
 

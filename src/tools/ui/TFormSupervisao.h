@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ui/Prompter.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

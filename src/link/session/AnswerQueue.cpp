@@ -1,0 +1,33 @@
+#include "link/session/AnswerQueue.h"
+
+#include "base/ModelCatalogue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qel::link {
+
+int AnswerQueue::keptBytes(std::uint8_t model, const QByteArray &block)
+{
+    if (block.isEmpty())
+        return 0;
+    const int length = static_cast<std::uint8_t>(block.at(0));
+    int kept = 32;
+    if (model == model::QELNortak)
+        kept = (length & 0x7F) + 1;
+    else if (model == model::QELMezvin || model == model::QELDrumel || model == model::QELFosken)
+        kept = length + 1;
+    return std::min({kept, kMaxKept, static_cast<int>(block.size())});
+}
+
+void AnswerQueue::store(std::uint8_t queueCode, const QByteArray &block, int keptBytes)
+{
+    Slot &slot = m_slots[static_cast<std::size_t>(m_writeIndex - 1)];
+    slot.fill(0);
+    slot[0] = queueCode;
+    const int count = std::clamp(keptBytes, 0, std::min<int>(kMaxKept, static_cast<int>(block.size())));
+    std::memcpy(slot.data() + 1, block.constData(), static_cast<std::size_t>(count));
+    m_writeIndex = m_writeIndex == kSlots ? 1 : m_writeIndex + 1;
+}
+
+} // namespace qel::link

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "link/codec/ConnectionKind.h"
+#include "link/codec/FrameEvent.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace qel::link {
+
+// The link trace: when [Comunicacao] Log is on, every frame sent or received
+// on the panel link is appended to a daily text file per client in the
+// program directory, "COM_<folded client name>_<ddmmyy>.TXT", for service
+// staff to follow a session. The file is code page 1252 with CR LF line ends.
+//
+// The panel password inside a sent identification frame, and every byte
+// computed from it (the CRC, the IP check byte, serial escapes), is dumped as
+// "**".
+// Writing is best effort: a file that cannot be opened or written is skipped
+// and the link goes on.
+class LinkTrace {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Direction texts.
+    static QString resendDirection(int tryNumber); // "TX TENTATIVA " + try number
+
+    explicit LinkTrace(Clock clock = {});
+
+    void setClient(const QString &clientName, std::uint8_t model);
+    void setConnectionKind(ConnectionKind kind) { m_kind = kind; }
+
+    // One entry. `buffer` is the send buffer for sent frames and the receive
+    // buffer for received ones; `count` is the frame length, of which only
+    // the bytes the buffer holds are dumped. `code` chooses the trace name
+    // (231 for IP panel frames). `requestAddress` is the address of the
+    // pending read, shown with an IP read answer. The direction "FIM" writes
+    // the end-of-session line.
+    void Log(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
+             bool printCheck, std::uint8_t code, std::uint32_t requestAddress = 0);
+
+    // The trace file of the current day (full path).
+    QString filePath() const;
+    // How large a day's file may grow; past it one line says the rest of the
+    // day was left out.
+    static constexpr qint64 kDailyLimitBytes = 20 * 1024 * 1024;
+    void setDailyLimit(qint64 bytes) { m_dailyLimit = bytes; }
+    // Received frames written after one sent frame; more are only counted,
+    // and a line gives their number with the next send.
+    static constexpr int kMaxReceivedPerSend = 32;
+    // The text of one entry, without the file's first line (for tests and for
+    // callers that show the trace elsewhere).
+    QString entryText(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
+                      bool printCheck, std::uint8_t code, std::uint32_t requestAddress) const;
+
+private:
+    QString addressText(std::span<const std::uint8_t> addressBytes) const;
+    QString headerDetail(bool sending, std::span<const std::uint8_t> frame, std::uint8_t code,
+                         std::uint32_t requestAddress) const;
+    QString dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending, std::uint8_t code) const;
+    // Which bytes of a sent frame the password decides.
+    std::vector<bool> passwordBytes(std::span<const std::uint8_t> frame, std::uint8_t code) const;
+
+    void write(const QString &text);
+
+    Clock m_clock;
+    qint64 m_dailyLimit = kDailyLimitBytes;
+    QString m_fullFile; // the day's file that reached the limit
+    int m_receivedSinceSend = 0;
+    int m_receivedLeftOut = 0;
+    QString m_clientName;
+    std::uint8_t m_model = 0;
+    ConnectionKind m_kind = ConnectionKind::Ethernet;
+};
+
+// The receiver-account and cloud set-up dialogues trace like the session: a
+// frame they send under its command (`code`; 0 takes the frame's second byte,
+// the short frame's command or the panel-frame marker 231), and what they
+// receive: a short answer under its marker byte, the cloud's single answer
+// byte under itself, a panel frame ("RX: ") with its CRC result.
+void traceSetUpFrame(LinkTrace &trace, const QString &direction, const QByteArray &frame, std::uint8_t code = 0);
+void traceSetUpAnswer(LinkTrace &trace, const FrameEvent &event);
+
+} // namespace qel::link
