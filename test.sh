@@ -27,3 +27,31 @@ if [ -d tests/services.d ]; then
 fi
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+# QELTRIX_FUZZ_RUNS=N: the libFuzzer targets (clang) then each try N inputs,
+# starting from their saved corpus. New inputs go to a scratch folder, a
+# crash-* file that reproduces a finding to build/fuzz.
+if [ -n "${QELTRIX_FUZZ_RUNS:-}" ]; then
+  if ! [[ "$QELTRIX_FUZZ_RUNS" =~ ^[0-9]+$ ]]; then
+    echo "QELTRIX_FUZZ_RUNS must be a number of runs, not '$QELTRIX_FUZZ_RUNS'" >&2
+    exit 2
+  fi
+  fuzz=build/fuzz
+  targets=(fuzz_serial_decoder fuzz_ip_decoder fuzz_cloud_decoder)
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DQELTRIX_SANITIZE=ON -DQELTRIX_FUZZ=ON -DQELTRIX_TESTS=OFF -DQELTRIX_BENCH=OFF >/dev/null
+  cmake --build "$fuzz" --target "${targets[@]}"
+  scratch=$(mktemp -d)
+  for target in "${targets[@]}"; do
+    mkdir "$scratch/$target"
+    echo "fuzz: $target, $QELTRIX_FUZZ_RUNS runs"
+    if ! "$fuzz/bin/$target" -runs="$QELTRIX_FUZZ_RUNS" -artifact_prefix="$fuzz/" \
+        "$scratch/$target" "tests/fuzz/corpus/$target" >"$fuzz/$target.log" 2>&1; then
+      tail -n 40 "$fuzz/$target.log" >&2
+      rm -rf "$scratch"
+      exit 1
+    fi
+  done
+  rm -rf "$scratch"
+fi

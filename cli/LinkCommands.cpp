@@ -78,31 +78,6 @@ std::optional<std::pair<QString, quint16>> parseEndpoint(const QString &text)
     return std::pair{text.left(colon), static_cast<quint16>(port)};
 }
 
-// The image the operation fills or sends, and its size.
-QByteArray &imageOf(link::MemoryImages &images, link::MemoryArea area)
-{
-    switch (area) {
-    case link::MemoryArea::Messages:
-        return images.messages;
-    case link::MemoryArea::Devices:
-        return images.devices;
-    default:
-        return images.configuration;
-    }
-}
-
-int imageSize(link::MemoryArea area, std::uint8_t model)
-{
-    switch (area) {
-    case link::MemoryArea::Messages:
-        return link::messagesImageSize(model);
-    case link::MemoryArea::Devices:
-        return link::devicesImageSize(model);
-    default:
-        return link::configurationImageSize(model);
-    }
-}
-
 // Reads the options; an error message when they do not make a request.
 std::variant<Request, QString> parseRequest(const QStringList &args, bool download)
 {
@@ -366,8 +341,8 @@ int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
     const link::MemoryArea area = link::operationArea(setup.operation);
 
     link::MemoryImages images;
-    QByteArray &image = imageOf(images, area);
-    const int size = imageSize(area, setup.model);
+    QByteArray &image = link::imageOf(images, area);
+    const int size = link::areaImage(area, setup.model).size;
     std::unique_ptr<QSaveFile> output;
     if (download) {
         auto opened = openImageOutput(request.file);
@@ -391,6 +366,7 @@ int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
         return 2;
     }
     setup.password = *password;
+    setup.options = link::SessionOptions::fromSettings();
 
     link::SystemClock clock;
     link::ConexaoSession session(clock, images);
@@ -454,6 +430,7 @@ int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
     if (viaModem) {
         modemLink.setPort(*request.transport,
                           link::modemCommandLines(link::modemCommandTextsFromSettings(), request.modemInit));
+        modemLink.setCommandTimeoutMs(setup.options.modemCommandTimeoutMs);
         modemLink.InicializaModem();
     } else {
         connector.IniciaConexao(*request.transport, request.plan);

@@ -30,6 +30,10 @@ private:
     std::uint64_t m_state;
 };
 
+// Where each model keeps its texts and records, written here apart from the
+// program's catalogue and memory map on purpose: the simulated panel is a
+// second opinion of the link, so that a wrong row in the program's tables
+// fails the tests instead of being copied into the panel that checks them.
 struct TextAreas {
     int zoneNames;
     int userNames;

@@ -32,13 +32,12 @@ int numberAt(const QString &text, qsizetype &pos, int fallback)
 
 } // namespace
 
-SimModem::SimModem(ModemOptions options, QObject *parent) : QObject(parent), m_options(options)
+SimModem::SimModem(link::Clock &clock, ModemOptions options, QObject *parent)
+    : QObject(parent), m_options(options), m_guardTimer(clock)
 {
     resetSettings();
     m_ringTimer.setSingleShot(true);
-    m_guardTimer.setSingleShot(true);
     connect(&m_ringTimer, &QTimer::timeout, this, &SimModem::ring);
-    connect(&m_guardTimer, &QTimer::timeout, this, &SimModem::guardElapsed);
 }
 
 SimModem::~SimModem() = default;
@@ -86,7 +85,7 @@ void SimModem::received(const QByteArray &bytes)
     for (char byte : bytes)
         m_plusCount = byte == '+' ? m_plusCount + 1 : 0;
     if (m_plusCount >= 3)
-        m_guardTimer.start(m_options.guardMs);
+        m_guardTimer.start(m_options.guardMs, [this] { guardElapsed(); });
     else
         m_guardTimer.stop();
     if (m_port)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/codec/SerialFrame.h"
+#include "link/session/Clock.h"
 #include "base/Result.h"
 #include "sim/PseudoTerminal.h"
 
@@ -19,7 +20,7 @@ class SimPanel;
 
 struct ModemOptions {
     bool echo = true;          // ATE1 after a reset
-    int guardMs = 100;         // silence after "+++" before it counts as the escape
+    int guardMs = 100;         // silence after "+++" before it counts as the escape (on the modem's clock)
     int callBackDelayMs = 200; // from the end of the call to the panel's first ring
     int ringIntervalMs = 500;
     int maxRings = 10;
@@ -35,12 +36,17 @@ struct ModemOptions {
 // Commands: AT, ATZ, ATE0/1, ATV0/1, ATQ0/1, ATS<n>=<v>, ATS<n>?, ATI, ATD[T|P]<number>, ATA,
 // ATH[0], ATO, and the harmless settings B, C, L, M, N, W, X, Y, &x, \x, %x and +x (accepted).
 // Results: OK, CONNECT, RING, NO CARRIER, ERROR, BUSY (words, or digits after ATV0).
+//
+// The guard time after "+++" runs on the clock given: the real time in
+// qelsim, the test's manual clock in tests of the hang-up, so that they wait
+// for no real silence.
 class SimModem : public QObject {
     Q_OBJECT
 public:
     enum class State { Command, Online, OnlineCommand, Ringing };
 
-    explicit SimModem(ModemOptions options = {}, QObject *parent = nullptr);
+    // `clock` must outlive the modem.
+    explicit SimModem(link::Clock &clock, ModemOptions options = {}, QObject *parent = nullptr);
     ~SimModem() override;
 
     Status open();
@@ -51,6 +57,9 @@ public:
     ModemOptions &options() { return m_options; }
 
     State state() const { return m_state; }
+    // "+++" has come during a call and the line has stayed quiet since: the
+    // escape takes effect when the guard time is over.
+    bool guardTimeRunning() const { return m_guardTimer.isActive(); }
     // The command lines received, as typed (without the carriage return).
     const QStringList &commandLines() const { return m_lines; }
 
@@ -88,7 +97,7 @@ private:
     int m_plusCount = 0;
     QPointer<SimPanel> m_callingPanel;
     QTimer m_ringTimer;
-    QTimer m_guardTimer;
+    link::ClockTimer m_guardTimer;
     PanelPort *m_port = nullptr;
     link::SerialDecoder m_decoder;
 };

@@ -57,6 +57,11 @@ constexpr std::uint8_t kEventZoneAlarm = 130;
 constexpr std::uint8_t kEventWrongPassword = 159;
 constexpr std::uint8_t kEventRemoteAccess = 160;
 
+// The simulated panel keeps its own command codes (above) and model facts
+// (here and below), written apart from the program's command table and model
+// catalogue on purpose: it is a second opinion of the link, so that a wrong
+// row in the program's tables fails the tests instead of being copied into
+// the panel that checks them.
 bool isMezvin(std::uint8_t m)
 {
     return m == model::QELMezvin || m == model::QELDrumel;

@@ -48,7 +48,12 @@ QString macText(const std::array<std::uint8_t, 6> &mac)
 
 Simulator::Simulator(QObject *parent) : QObject(parent) {}
 
-Simulator::~Simulator() = default;
+// The links go before the members they use (the clock), not after them
+// with the other children.
+Simulator::~Simulator()
+{
+    stop();
+}
 
 void Simulator::stop()
 {
@@ -99,7 +104,7 @@ Status Simulator::start(const SimulatorOptions &options)
             return fail(s.error());
     }
     if (options.modem) {
-        m_modem = new SimModem(options.modemOptions, this);
+        m_modem = new SimModem(*m_clock, options.modemOptions, this);
         m_modem->addNumber(options.phone, m_panel);
         if (Status s = m_modem->open(); !s)
             return fail(s.error());

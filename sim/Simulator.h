@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/session/Clock.h"
 #include "base/Result.h"
 #include "sim/SimFaults.h"
 #include "sim/SimModem.h"
@@ -66,6 +67,11 @@ public:
     explicit Simulator(QObject *parent = nullptr);
     ~Simulator() override;
 
+    // The clock the modem's guard time after "+++" runs on: the real time,
+    // unless a test gives its own before start(). It must outlive the
+    // simulator.
+    void setClock(link::Clock &clock) { m_clock = &clock; }
+
     // Builds the panel and opens every link asked for; on failure nothing
     // stays open.
     Status start(const SimulatorOptions &options);
@@ -86,6 +92,8 @@ private:
     void stop();
 
     SimulatorOptions m_options;
+    link::SystemClock m_systemClock;
+    link::Clock *m_clock = &m_systemClock;
     SimPanel *m_panel = nullptr;
     SimTcpPanel *m_tcp = nullptr;
     SimSerialPanel *m_serial = nullptr;

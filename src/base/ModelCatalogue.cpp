@@ -5,38 +5,240 @@
 namespace qel {
 namespace {
 
-constexpr int kImage = 29183;
-constexpr int kRecord = 3261;
+using E = EditorFrameKind;
+using O = OnlineFrameKind;
+using L = MemoryLayout;
+
 constexpr int kNortakImage = 254241;
 constexpr int kNortakRecord = 46698;
 
-using E = EditorFrameKind;
-using O = OnlineFrameKind;
-
-// clang-format off
-//  code  name           zones 24bit  ip    rcvOnly serial aes   fwStat  trb52  editor              online  image  record  communicator  connectPage
+// One row per model; each states only where the model differs from the
+// defaults of ModelInfo (the oldest panels).
 constexpr std::array<ModelInfo, 15> kModels = {{
-    {8,  "QEL Zorvel",   24, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {16, "QEL Tamiro",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {24, "QEL Veskal",   48, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {30, "QEL Pirano",   48, false, true,  false, false, false, true,  false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {32, "QEL Ixtera",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {37, "QEL Nortak",  250, true,  true,  false, false, false, false, false, E::ProgramacaoQELNortak, O::OnlineQELNortak, kNortakImage, kNortakRecord, false,  0},
-    {46, "QEL Jovrak",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {48, "QEL Corvia",   32, false, false, false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {49, "QEL Kelmor",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {50, "QEL Lupard",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
-    {52, "QEL Mezvin",   48, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord, false, 16},
-    {54, "QEL Drumel",   36, false, true,  false, true,  true,  false, true,  E::Programacao, O::OnlineQELMezvin, kImage, kRecord, false, 16},
-    {65, "QEL Fosken",   64, false, true,  false, true,  false, true,  false, E::Programacao, O::OnlineNovo, kImage, kRecord, false,  0},
-    {81, "QEL Galvir",   48, false, false, true,  true,  false, false, false, E::Programacao, O::OnlineGPRS, kImage, kRecord, true ,  0},
-    {97, "QEL Hostra",   48, false, true,  false, false, false, false, false, E::Programacao, O::Online, kImage, kRecord, false,  0},
+    {.code = 8, .name = "QEL Zorvel", .zoneCount = 24, .blockedZones = {11, 18}},
+    {.code = 16, .name = "QEL Tamiro", .zoneCount = 32, .blockedZones = {17, kOpenEnd}},
+    {.code = 24, .name = "QEL Veskal"},
+    {.code = 30,
+     .name = "QEL Pirano",
+     .ipLinks = true,
+     .firmwareFromStatus = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1792,
+     .firmwarePages = FirmwarePages::GprsContent},
+    {.code = 32,
+     .name = "QEL Ixtera",
+     .zoneCount = 32,
+     .geral3Page = true,
+     .blockedZones = {17, kOpenEnd},
+     .entradaLigaInput = true,
+     .defaultNames = true},
+    {.code = 37,
+     .name = "QEL Nortak",
+     .zoneCount = 250,
+     .address24Bit = true,
+     .ipLinks = true,
+     .bypassBitmapBytes = 32,
+     .queuedAnswer = QueuedAnswer::ByLengthByteLow7,
+     .configImageSize = kNortakImage,
+     .devicesImage = {134849, 97238},
+     .messagesImage = {48384, 86464},
+     .countedEntryArea = true,
+     .editorFrame = E::ProgramacaoQELNortak,
+     .editorRecordSize = kNortakRecord,
+     .geral3Page = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .onlineFrame = O::OnlineQELNortak},
+    {.code = 46,
+     .name = "QEL Jovrak",
+     .ipLinks = true,
+     .devicesImage = {5344, kAreaImageSize},
+     .messagesImage = {1792, kAreaImageSize},
+     .keypadMessageBelowTexts = true,
+     .geral3Page = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .entradaLigaInput = true,
+     .defaultNames = true},
+    {.code = 48, .name = "QEL Corvia", .zoneCount = 32, .outputCurrentChoice = true},
+    {.code = 49,
+     .name = "QEL Kelmor",
+     .ipLinks = true,
+     .messagesImage = {1792, kAreaImageSize},
+     .keypadMessageBelowTexts = true,
+     .geral3Page = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 1400,
+     .defaultNames = true},
+    {.code = 50,
+     .name = "QEL Lupard",
+     .ipLinks = true,
+     .devicesImage = {5344, kAreaImageSize},
+     .messagesImage = {1792, kAreaImageSize},
+     .keypadMessageBelowTexts = true,
+     .geral3Page = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1824,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 1400,
+     .defaultNames = true},
+    {.code = 52,
+     .name = "QEL Mezvin",
+     .ipLinks = true,
+     .serialLink = true,
+     .cloudAes = true,
+     .troubleCommand52 = true,
+     .bypassBitmapBytes = 8,
+     .queuedAnswer = QueuedAnswer::ByLengthByte,
+     .memory = L::Relocated,
+     .devicesImage = {20480, kAreaImageSize},
+     .messagesImage = {22528, kAreaImageSize},
+     .geral3Page = true,
+     .noEventCodesPageFrom = kEveryFirmware,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1792,
+     .firmwarePages = FirmwarePages::PageShapes,
+     .blockedZones = {49, kOpenEnd},
+     .firstWirelessZone = 25,
+     .wirelessZonesUnwired = true,
+     .stayZonesFrom = kEveryFirmware,
+     .doorOpenZonesFrom = 0x30,
+     .reportEventsFrom = kEveryFirmware,
+     .outputCurrentChoice = true,
+     .supervisionFixedFrom = kEveryFirmware,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 8698,
+     .entradaLigaLastZone = 48,
+     .trelvoOptionsFrom = 0x27,
+     .onlineFrame = O::OnlineQELMezvin,
+     .connectDownloadPage = 16,
+     .defaultNames = true,
+     .defaultPanelName = "Norvastel"},
+    {.code = 54,
+     .name = "QEL Drumel",
+     .zoneCount = 36,
+     .ipLinks = true,
+     .serialLink = true,
+     .cloudAes = true,
+     .troubleCommand52 = true,
+     .bypassBitmapBytes = 8,
+     .queuedAnswer = QueuedAnswer::ByLengthByte,
+     .memory = L::Relocated,
+     .devicesImage = {20480, kAreaImageSize},
+     .messagesImage = {22528, kAreaImageSize},
+     .geral3Page = true,
+     .noEventCodesPageFrom = kEveryFirmware,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1792,
+     .firmwarePages = FirmwarePages::PageShapes,
+     .partitionCount = 1,
+     .blockedZones = {49, kOpenEnd},
+     .missingZones = {13, 24},
+     .firstWirelessZone = 25,
+     .wirelessZonesUnwired = true,
+     .stayZonesFrom = kEveryFirmware,
+     .doorOpenZonesFrom = 0x30,
+     .reportEventsFrom = kEveryFirmware,
+     .outputCurrentChoice = true,
+     .supervisionFixedFrom = kEveryFirmware,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 8698,
+     .entradaLigaLastZone = 48,
+     .trelvoOptionsFrom = 0x27,
+     .onlineFrame = O::OnlineQELMezvin,
+     .connectDownloadPage = 16,
+     .defaultNames = true,
+     .defaultPanelName = "Norvastel"},
+    {.code = 65,
+     .name = "QEL Fosken",
+     .zoneCount = 64,
+     .ipLinks = true,
+     .serialLink = true,
+     .firmwareFromStatus = true,
+     .bypassBitmapBytes = 8,
+     .queuedAnswer = QueuedAnswer::ByLengthByte,
+     .memory = L::Extended,
+     .devicesImage = {5344, kAreaImageSize},
+     .geral3Page = true,
+     .geral3PageFromVersion = "1.40",
+     .noEventCodesPageFrom = 0x50,
+     .pgmBlockPage = true,
+     .ethernetPages = true,
+     .gprsPage = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1792,
+     .firmwarePages = FirmwarePages::PageShapes,
+     .partitionCount = 4,
+     .blockedZones = {65, kOpenEnd},
+     .firstWirelessZone = 17,
+     .stayZonesFrom = 0x50,
+     .reportEventsFrom = kEveryFirmware,
+     .outputCurrentChoice = true,
+     .supervisionFixedFrom = 0x50,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 8698,
+     .entradaLigaLastZone = 64,
+     .lineProfileChoice = true,
+     .busOptions = true,
+     .onlineFrame = O::OnlineNovo,
+     .defaultNames = true,
+     .panelNameAddress = 4400,
+     .zoneExpanders = 6},
+    // The communicator keeps no wireless devices and no display texts.
+    {.code = 81,
+     .name = "QEL Galvir",
+     .receiverOnly = true,
+     .serialLink = true,
+     .statusModelCheck = false,
+     .updateReminder = true,
+     .pgmActionByte = false,
+     .lineSwitchCommand29 = true,
+     .devicesImage = {0, kAreaImageSize},
+     .messagesImage = {0, kAreaImageSize},
+     .customEventCodes = false,
+     .onlineFrame = O::OnlineGPRS,
+     .communicator = true},
+    {.code = 97,
+     .name = "QEL Hostra",
+     .ipLinks = true,
+     .geral3Page = true,
+     .noEventCodesPageFrom = kEveryFirmware,
+     .ethernetPages = true,
+     .armingSchedulePage = true,
+     .timeZoneAddress = 1792,
+     .reportEventsFrom = kEveryFirmware,
+     .entradaLigaInput = true,
+     .entradaLigaAddress = 216,
+     .telephoneLine = false},
 }};
-// clang-format on
+
+// A code the catalogue does not know; its name is built by ModelName.
+constexpr ModelInfo kUnknownModel = {
+    .geral3Page = true,
+    .ethernetPages = true,
+    .gprsPage = true,
+    .armingSchedulePage = true,
+};
 
 } // namespace
 
-std::span<const ModelInfo> modelCatalogue() { return kModels; }
+std::span<const ModelInfo> modelCatalogue()
+{
+    return kModels;
+}
 
 const ModelInfo *findModel(std::uint8_t code)
 {
@@ -51,8 +253,9 @@ ModelInfo modelInfo(std::uint8_t code)
 {
     if (const ModelInfo *info = findModel(code))
         return *info;
-    return ModelInfo{code, nullptr, 48, false, false, false, false, false, false, false,
-                     E::Programacao, O::Online, kImage, kRecord, false, 0};
+    ModelInfo unknown = kUnknownModel;
+    unknown.code = code;
+    return unknown;
 }
 
 QString ModelName(std::uint8_t code)
@@ -62,6 +265,9 @@ QString ModelName(std::uint8_t code)
     return QStringLiteral("QEL modelo ") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-int ZoneCount(std::uint8_t code) { return modelInfo(code).zoneCount; }
+int ZoneCount(std::uint8_t code)
+{
+    return modelInfo(code).zoneCount;
+}
 
 } // namespace qel

@@ -5,38 +5,103 @@
 #include "base/Platform.h"
 #include "base/ProgramDirectory.h"
 
+#include <QFile>
+
 #include <array>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace qel::settings {
 namespace {
 
-IniFile open() { return IniFile::load(settingsFilePath()); }
+// The file as last read, read again only when it changed on disk (its
+// size or modification time) or the program directory moved.
+// A key read many times per second costs a file status, not a parse.
+class LoadedSettings {
+public:
+    template <typename Read> auto read(Read &&readKey)
+    {
+        const QString path = settingsFilePath();
+        const Stamp stamp = stampOf(path);
+        std::lock_guard lock(m_mutex);
+        if (!m_stamp || !(*m_stamp == stamp)) {
+            m_ini = IniFile::load(path);
+            m_stamp = stamp;
+        }
+        return readKey(std::as_const(m_ini));
+    }
+    // After our own write the next read takes the file again.
+    void forget()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stamp.reset();
+    }
+
+private:
+    struct Stamp {
+        QString path;
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified; // to the nanosecond where the file system keeps it
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stampOf(const QString &path)
+    {
+        Stamp stamp;
+        stamp.path = path;
+        std::error_code error;
+        const std::filesystem::path file(QFile::encodeName(path).toStdString());
+        stamp.modified = std::filesystem::last_write_time(file, error);
+        stamp.exists = !error;
+        stamp.size = stamp.exists ? std::filesystem::file_size(file, error) : 0;
+        return stamp;
+    }
+    std::mutex m_mutex;
+    std::optional<Stamp> m_stamp;
+    IniFile m_ini;
+};
+
+LoadedSettings &loaded()
+{
+    static LoadedSettings settings;
+    return settings;
+}
+
 
 QString text(const char *section, const char *key, const QString &defaultValue)
 {
-    return open().readString(QLatin1String(section), QLatin1String(key), defaultValue);
+    return loaded().read(
+        [&](const IniFile &ini) { return ini.readString(QLatin1String(section), QLatin1String(key), defaultValue); });
 }
 
 QByteArray bytes(const char *section, const char *key, const QByteArray &defaultValue)
 {
-    return open().readBytes(QLatin1String(section), QLatin1String(key)).value_or(defaultValue);
+    return loaded().read([&](const IniFile &ini) {
+        return ini.readBytes(QLatin1String(section), QLatin1String(key)).value_or(defaultValue);
+    });
 }
 
 int integer(const char *section, const char *key, int defaultValue)
 {
-    return open().readInteger(QLatin1String(section), QLatin1String(key), defaultValue);
+    return loaded().read(
+        [&](const IniFile &ini) { return ini.readInteger(QLatin1String(section), QLatin1String(key), defaultValue); });
 }
 
 bool flag(const char *section, const char *key, bool defaultValue)
 {
-    return open().readBool(QLatin1String(section), QLatin1String(key), defaultValue);
+    return loaded().read(
+        [&](const IniFile &ini) { return ini.readBool(QLatin1String(section), QLatin1String(key), defaultValue); });
 }
 
 bool write(const char *section, const char *key, const QString &value)
 {
-    IniFile ini = open();
+    IniFile ini = IniFile::load(settingsFilePath());
     ini.writeString(QLatin1String(section), QLatin1String(key), value);
-    return ini.save().ok();
+    const bool saved = ini.save().ok();
+    loaded().forget();
+    return saved;
 }
 
 } // namespace

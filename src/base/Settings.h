@@ -3,9 +3,11 @@
 #include <QString>
 
 // The settings file Qeltrix.INI in the program directory, one accessor per
-// key. Every call opens the file, reads its key and closes it again, so a
+// key. The file is read once and read again whenever it changes on disk, so a
 // change made by hand (or by another desk's installer) is seen at the next use;
-// a missing file or key gives the default written beside each accessor.
+// a missing file or key gives the default written beside each accessor. Code
+// that consults settings very often (the link, per frame) takes them once
+// per session instead (see link/session/SessionOptions.h).
 //
 // Keys marked "ours" were built into earlier versions of the program as fixed
 // values; they are settings now so that a deployment can change them, and

@@ -107,10 +107,13 @@ QString hostFromColumns(const QString &host, int ip1, int ip2, int ip3, int ip4)
 
 ModelFieldRules modelFieldRules(int modelo)
 {
-    if (modelo == model::QELGalvir)
-        return ModelFieldRules{false, false, true, true};
-    if (modelo == model::QELHostra)
-        return ModelFieldRules{true, true, true, false};
+    if (modelo < 0 || modelo > 255)
+        return {};
+    const ModelInfo info = modelInfo(static_cast<std::uint8_t>(modelo));
+    if (info.receiverOnly)
+        return ModelFieldRules{false, false, true, true, true};
+    if (!info.telephoneLine)
+        return ModelFieldRules{true, true, true, false, false};
     return {};
 }
 
@@ -121,7 +124,7 @@ void aplicaRegrasModelo(ClienteEdit &edit)
         edit.fone.clear();
     if (rules.clearHost)
         edit.host.clear();
-    if (edit.modelo == model::QELGalvir)
+    if (rules.defaultPort)
         edit.porta = kDefaultDirectPort;
 }
 

@@ -132,13 +132,15 @@ bool isMacAcceptable(const QString &mac);
 // them is above 0 (the form older versions stored), the host text otherwise.
 QString hostFromColumns(const QString &host, int ip1, int ip2, int ip3, int ip4);
 
-// Which fields the model leaves to the operator. The GPRS communicator is
-// reached only through a receiver; QEL Hostra has no modem.
+// Which fields the model leaves to the operator. A model reached only through
+// a receiver has no phone and no direct host, and its port is the default;
+// a panel without a telephone line has no phone number.
 struct ModelFieldRules {
     bool foneEnabled = true;
     bool hostEnabled = true;
     bool clearFone = false;
     bool clearHost = false;
+    bool defaultPort = false;
 };
 ModelFieldRules modelFieldRules(int modelo);
 // Applies the rules to what the operator typed (also what qelctl does before

@@ -23,34 +23,10 @@ void put(QByteArray &image, int at, const QByteArray &bytes)
         image[at + i] = bytes[i];
 }
 
-// Models whose new clients get default names in their message image.
-bool namedModel(int modelo)
-{
-    using namespace model;
-    switch (modelo) {
-    case QELIxtera:
-    case QELJovrak:
-    case QELKelmor:
-    case QELLupard:
-    case QELMezvin:
-    case QELDrumel:
-    case QELFosken:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool busDeviceModel(int modelo)
-{
-    return modelo == model::QELMezvin || modelo == model::QELDrumel || modelo == model::QELFosken;
-}
-
-// Models whose keypad message and name area start at 1792.
-bool lowNameBase(int modelo)
-{
-    return modelo == model::QELJovrak || modelo == model::QELKelmor || modelo == model::QELLupard;
-}
+// Where the keypad message lies below the texts, the texts' image starts with
+// it at 1792.
+constexpr int kLowNameBase = 1792;
+constexpr int kNameBase = 2048;
 
 QByteArray buildCfgPadrao()
 {
@@ -121,11 +97,11 @@ void escreveNomes(QByteArray &image, int start, const QString &word, int first, 
 
 QByteArray configuracaoPadrao(std::uint8_t modelo)
 {
-    using namespace model;
-    if (modelo == QELNortak)
+    const ModelInfo info = modelInfo(modelo);
+    if (info.editorFrame == EditorFrameKind::ProgramacaoQELNortak)
         return QByteArray(kNortakFirstConfigSize, '\0');
     QByteArray image(kDefaultConfigImageSize, '\0');
-    if (modelo == QELGalvir) {
+    if (info.communicator) {
         // The communicator: account fields "00000", both server ports 9009,
         // and the three links switched on with their default channel 0x87.
         put(image, 70, QByteArrayLiteral("00000"));
@@ -141,7 +117,7 @@ QByteArray configuracaoPadrao(std::uint8_t modelo)
     put(image, 0, CFGPADRAO());
     image[1493] = 15;
     fill(image, 8552, 8555, 30);
-    if (busDeviceModel(modelo)) {
+    if (info.extendedMemory()) {
         image[678] = 16;
         image[681] = 12;
     }
@@ -150,19 +126,19 @@ QByteArray configuracaoPadrao(std::uint8_t modelo)
 
 QByteArray mensagensPadrao(std::uint8_t modelo, const QByteArray &configuracao)
 {
-    using namespace model;
+    const ModelInfo info = modelInfo(modelo);
     QByteArray image = configuracao;
     image.resize(std::max<qsizetype>(image.size(), kDefaultConfigImageSize), '\0');
-    if (namedModel(modelo)) {
+    if (info.defaultNames) {
         escreveNomes(image, 2048, QStringLiteral("Zona"), 1, 64, 2);
-        const QString panelName = modelo == QELFosken                          ? ModelName(QELFosken)
-                                  : modelo == QELMezvin || modelo == QELDrumel ? QStringLiteral("Norvastel")
-                                                                               : ModelName(modelo);
-        escreveNomes(image, modelo == QELFosken ? 4400 : 4368, panelName);
-        if (busDeviceModel(modelo)) {
+        const QString panelName =
+            info.defaultPanelName ? QString::fromLatin1(info.defaultPanelName) : ModelName(modelo);
+        escreveNomes(image, info.panelNameAddress, panelName);
+        // The bus devices and wireless buttons of the extended memory.
+        if (info.extendedMemory()) {
             int at = 4112;
             for (const char *word : {"Teclado", "Receptor", "Exp. PGM", "Exp. Zonas"}) {
-                const int last = modelo == QELFosken && QLatin1String(word) == QLatin1String("Exp. Zonas") ? 6 : 4;
+                const int last = QLatin1String(word) == QLatin1String("Exp. Zonas") ? info.zoneExpanders : 4;
                 escreveNomes(image, at, QString::fromLatin1(word), 1, last, 2);
                 at += last * kNameField;
             }
@@ -171,12 +147,12 @@ QByteArray mensagensPadrao(std::uint8_t modelo, const QByteArray &configuracao)
             fill(image, 8645, 8656, 0);
             fill(image, 8661, 8672, 0);
         }
-        if (lowNameBase(modelo)) {
+        if (info.keypadMessageBelowTexts) {
             fill(image, 1792, 1803, 0);
             fill(image, 1808, 1819, 0);
         }
     }
-    return image.mid(lowNameBase(modelo) ? 1792 : 2048, kMessageImageSize);
+    return image.mid(info.keypadMessageBelowTexts ? kLowNameBase : kNameBase, kMessageImageSize);
 }
 
 QByteArray nomesPadraoQELNortak()
@@ -235,9 +211,9 @@ bool SalvaConfiguracaoPadraoQELNortak(const QSqlDatabase &db, int operador, int 
 
 bool SalvaConfiguracaoPadrao(const QSqlDatabase &db, int operador, int codigo, int modelo)
 {
-    if (modelo == model::QELNortak)
-        return SalvaConfiguracaoPadraoQELNortak(db, operador, codigo);
     const auto code = static_cast<std::uint8_t>(modelo);
+    if (modelInfo(code).editorFrame == EditorFrameKind::ProgramacaoQELNortak)
+        return SalvaConfiguracaoPadraoQELNortak(db, operador, codigo);
     const QByteArray config = configuracaoPadrao(code);
     // A configuration that could not be stored leaves the client without it;
     // the names are stored all the same.

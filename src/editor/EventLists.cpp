@@ -7,8 +7,6 @@
 namespace qel::editor {
 namespace {
 
-using namespace qel::model;
-
 constexpr const char *kNA = "N/A";
 
 const char *const kAbertura[] = {
@@ -130,7 +128,7 @@ const char *const kFechamentoEstendido[] = {
 // "N/A" items whose bits the page leaves alone.
 constexpr int kAberturaUntouched[] = {40, 41, 45, 55, 57};
 constexpr int kFechamentoUntouched[] = {44, 51, 52};
-// Model 0x61 has no telephone line: item 18 of both lists is off.
+// A panel without a telephone line has item 18 of both lists off.
 constexpr int kSemLinhaTelefonica = 18;
 
 template <std::size_t N> bool listed(const int (&bits)[N], int bit)
@@ -147,16 +145,19 @@ template <std::size_t N> EventItem item(int bit, const char *text, const int (&u
     EventItemKind kind = EventItemKind::Event;
     if (std::strcmp(text, kNA) == 0)
         kind = listed(untouched, bit) ? EventItemKind::Untouched : EventItemKind::NotAvailable;
-    if (model == QELHostra && bit == kSemLinhaTelefonica)
+    if (bit == kSemLinhaTelefonica && !modelInfo(model).telephoneLine)
         kind = EventItemKind::Unavailable;
     return {bit, text, kind};
 }
 
-int extraItems(std::uint8_t model, int extended, int mezvinDrumel)
+// Items past the common ones: the events of the extended memory, and more
+// of the relocated one.
+int extraItems(std::uint8_t model, int extended, int relocated)
 {
-    if (model == QELMezvin || model == QELDrumel)
-        return mezvinDrumel;
-    return model == QELFosken ? extended : 0;
+    const ModelInfo info = modelInfo(model);
+    if (info.relocatedMemory())
+        return relocated;
+    return info.extendedMemory() ? extended : 0;
 }
 
 } // namespace

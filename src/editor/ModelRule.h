@@ -1,18 +1,21 @@
 #pragma once
 
+#include "base/ModelCatalogue.h"
+
 #include <array>
 #include <cstdint>
 
 namespace qel::editor {
 
-// Firmware conditions the page tables use (on the version byte).
-enum class FirmwareRule : std::uint8_t { Any, Above26, From30, Below50, From50 };
+// A fact of a model's catalogue row at the panel's firmware version byte.
+using ModelFact = bool (*)(const ModelInfo &model, std::uint8_t firmware);
 
-// Which models (and firmware versions) a field of a page table applies to.
+// Which models (and firmware versions) a field of a page table applies to:
+// those named (or all but those named), or those where a catalogue fact holds.
 struct ModelRule {
     std::array<std::uint8_t, 8> codes{}; // the models named, zero-terminated; none named = every model
     bool except = false;                 // every model but the ones named
-    FirmwareRule firmware = FirmwareRule::Any;
+    ModelFact fact = nullptr;            // when set, the rule is this fact alone
 
     constexpr bool names(std::uint8_t model) const
     {
@@ -24,30 +27,13 @@ struct ModelRule {
         }
         return false;
     }
-    constexpr bool applies(std::uint8_t model, std::uint8_t fw) const
+    bool applies(std::uint8_t model, std::uint8_t fw) const
     {
-        const bool listed = codes[0] == 0 || names(model);
-        if (except ? (codes[0] != 0 && names(model)) : !listed)
-            return false;
-        switch (firmware) {
-        case FirmwareRule::Any:
+        if (fact)
+            return fact(modelInfo(model), fw);
+        if (codes[0] == 0)
             return true;
-        case FirmwareRule::Above26:
-            return fw > 0x26;
-        case FirmwareRule::From30:
-            return fw >= 0x30;
-        case FirmwareRule::Below50:
-            return fw < 0x50;
-        case FirmwareRule::From50:
-            return fw >= 0x50;
-        }
-        return false;
-    }
-    constexpr ModelRule from(FirmwareRule rule) const
-    {
-        ModelRule r = *this;
-        r.firmware = rule;
-        return r;
+        return except != names(model);
     }
 };
 
@@ -64,6 +50,10 @@ template <typename... Codes> constexpr ModelRule allBut(Codes... codes)
 {
     static_assert(sizeof...(codes) <= 7);
     return ModelRule{{static_cast<std::uint8_t>(codes)...}, true};
+}
+constexpr ModelRule when(ModelFact fact)
+{
+    return ModelRule{{}, false, fact};
 }
 
 } // namespace qel::editor

@@ -9,13 +9,26 @@ namespace {
 
 using namespace qel::model;
 
-constexpr ModelRule kExtended = only(QELMezvin, QELDrumel, QELFosken);
-constexpr ModelRule kNotExtended = allBut(QELMezvin, QELDrumel, QELFosken);
+// Rows that follow a catalogue fact rather than a list of models.
+constexpr ModelRule kExtended = when([](const ModelInfo &m, std::uint8_t) { return m.extendedMemory(); });
+constexpr ModelRule kNotExtended = when([](const ModelInfo &m, std::uint8_t) { return !m.extendedMemory(); });
+constexpr ModelRule kRelocated = when([](const ModelInfo &m, std::uint8_t) { return m.relocatedMemory(); });
+constexpr ModelRule kPartitioned = when([](const ModelInfo &m, std::uint8_t) { return m.partitionCount >= 2; });
+// Entry times per partition, in the extended memory.
+constexpr ModelRule kEntryTimeB =
+    when([](const ModelInfo &m, std::uint8_t) { return m.extendedMemory() && m.partitionCount >= 2; });
+constexpr ModelRule kEntryTimesCD =
+    when([](const ModelInfo &m, std::uint8_t) { return m.extendedMemory() && m.partitionCount >= 4; });
+constexpr ModelRule kBusOptions = when([](const ModelInfo &m, std::uint8_t) { return m.busOptions; });
+constexpr ModelRule kTrelvo =
+    when([](const ModelInfo &m, std::uint8_t fw) { return firmwareFrom(m.trelvoOptionsFrom, fw); });
+constexpr ModelRule kDoorOpen =
+    when([](const ModelInfo &m, std::uint8_t fw) { return firmwareFrom(m.doorOpenZonesFrom, fw); });
 
 // Geral 1 groups: 1..4 "Configurações gerais 1".."4", 5 "Sensores",
 // 6 "Auto-ativação", 7 "Temporizações".
 const FlagField kGeral1Flags[] = {
-    {"chkPartitioning", "Particionamento", 1, 503, 0, allBut(QELDrumel)},
+    {"chkPartitioning", "Particionamento", 1, 503, 0, kPartitioned},
     {"chkFastArm", "Ativação por uma tecla", 1, 503, 1},
     {"chkBeepOnArmDis", "Bip da sirene no Arme e Desarme", 1, 503, 2},
     {"chkAtvOpenZones", "Ativação com zonas abertas", 1, 503, 3},
@@ -68,11 +81,11 @@ const ByteField kGeral1Bytes[] = {
     {"seTmpEntradaA", "A", 7, 384, 0, 255, kNotExtended, 1, 30},
     {"seTmpEntradaA", "A", 7, 2248, 0, 255, kExtended, 1, 30},
     {"seTmpEntradaB", "B", 7, 385, 0, 255, kNotExtended, 1, 30},
-    {"seTmpEntradaB", "B", 7, 2249, 0, 255, only(QELMezvin, QELFosken), 1, 30},
-    {"seTmpEntradaC", "C", 7, 2250, 0, 255, only(QELFosken), 1, 0, Absent::ShownCleared},
-    {"seTmpEntradaC", "C", 7, 2250, 0, 255, only(QELMezvin, QELDrumel), 1, 0, Absent::Hidden, false},
-    {"seTmpEntradaD", "D", 7, 2251, 0, 255, only(QELFosken), 1, 0, Absent::ShownCleared},
-    {"seTmpEntradaD", "D", 7, 2251, 0, 255, only(QELMezvin, QELDrumel), 1, 0, Absent::Hidden, false},
+    {"seTmpEntradaB", "B", 7, 2249, 0, 255, kEntryTimeB, 1, 30},
+    {"seTmpEntradaC", "C", 7, 2250, 0, 255, kEntryTimesCD, 1, 0, Absent::ShownCleared},
+    {"seTmpEntradaC", "C", 7, 2250, 0, 255, kRelocated, 1, 0, Absent::Hidden, false},
+    {"seTmpEntradaD", "D", 7, 2251, 0, 255, kEntryTimesCD, 1, 0, Absent::ShownCleared},
+    {"seTmpEntradaD", "D", 7, 2251, 0, 255, kRelocated, 1, 0, Absent::Hidden, false},
 };
 
 // Geral 3 groups: 1 "Geral", 2 "Entrada Liga", 3 "Barramento", 4 "Trelvo".
@@ -88,25 +101,24 @@ const FlagField kGeral3Flags[] = {
     {"cbPermiteAtv", "Permite Atv", 2, 511, 1, only(QELKelmor, QELLupard, QELMezvin, QELDrumel, QELFosken)},
     {"cbPermiteDtv", "Permite Dtv", 2, 511, 2, only(QELKelmor, QELLupard, QELMezvin, QELDrumel, QELFosken)},
     {"cbCfgGer5Bloqueio", "Bloqueio envio da partição 0", 1, 508, 7, kExtended},
-    {"cbBloqFacilSF", "Bloqueio botôes de cadastro controle/sensor", 1, 505, 3, only(QELMezvin, QELDrumel)},
+    {"cbBloqFacilSF", "Bloqueio botôes de cadastro controle/sensor", 1, 505, 3, kRelocated},
     {"cbBloqFacilSF", "Bloqueio de cadastro fácil disp. SF", 1, 511, 0, only(QELFosken)},
-    {"cbAbrirZonasMDZ", "Abrir as zonas na falha do MDZ", 3, 511, 3, only(QELFosken)},
-    {"cbVarreduraManual", "Varredura manual do barramento", 3, 511, 4, only(QELFosken)},
-    {"cbKPDVanto1", "KPD Vanto 1", 3, 510, 0, only(QELFosken)},
-    {"cbKPDVanto2", "KPD Vanto 2", 3, 510, 1, only(QELFosken)},
-    {"cbKPDVanto3", "KPD Vanto 3", 3, 510, 2, only(QELFosken)},
-    {"cbKPDVanto4", "KPD Vanto 4", 3, 510, 3, only(QELFosken)},
-    {"cbRCVVanto1", "RCV Vanto 1", 3, 510, 4, only(QELFosken)},
-    {"cbRCVVanto2", "RCV Vanto 2", 3, 510, 5, only(QELFosken)},
-    {"cbRCVVanto3", "RCV Vanto 3", 3, 510, 6, only(QELFosken)},
-    {"cbRCVVanto4", "RCV Vanto 4", 3, 510, 7, only(QELFosken)},
-    {"cbPerfilMaisSensivel", "Perfil mais sensível", 4, 506, 4, only(QELMezvin, QELDrumel).from(FirmwareRule::Above26)},
+    {"cbAbrirZonasMDZ", "Abrir as zonas na falha do MDZ", 3, 511, 3, kBusOptions},
+    {"cbVarreduraManual", "Varredura manual do barramento", 3, 511, 4, kBusOptions},
+    {"cbKPDVanto1", "KPD Vanto 1", 3, 510, 0, kBusOptions},
+    {"cbKPDVanto2", "KPD Vanto 2", 3, 510, 1, kBusOptions},
+    {"cbKPDVanto3", "KPD Vanto 3", 3, 510, 2, kBusOptions},
+    {"cbKPDVanto4", "KPD Vanto 4", 3, 510, 3, kBusOptions},
+    {"cbRCVVanto1", "RCV Vanto 1", 3, 510, 4, kBusOptions},
+    {"cbRCVVanto2", "RCV Vanto 2", 3, 510, 5, kBusOptions},
+    {"cbRCVVanto3", "RCV Vanto 3", 3, 510, 6, kBusOptions},
+    {"cbRCVVanto4", "RCV Vanto 4", 3, 510, 7, kBusOptions},
+    {"cbPerfilMaisSensivel", "Perfil mais sensível", 4, 506, 4, kTrelvo},
 };
 
 const FlagField kZonasFlags[] = {
     {"chkMaxTrigByZoneOpening", "Cancelamento automático por abertura de zona", 1, 504, 7},
-    {"chkAtvZonasTemporizadas", "Ativação com zonas temporizadas abertas", 1, 512, 2,
-     only(QELMezvin, QELDrumel).from(FirmwareRule::Above26)},
+    {"chkAtvZonasTemporizadas", "Ativação com zonas temporizadas abertas", 1, 512, 2, kTrelvo},
 };
 
 const ByteField kZonasBytes[] = {
@@ -117,8 +129,7 @@ const ByteField kZonasBytes[] = {
     {"seTmpZonaInt", "Tempo de Zona Inteligente", 1, 391, 1, 30, only(QELFosken)},
     {"seTmpZonaInt", "Tempo de Zona Inteligente", 1, 391, 10, 30,
      allBut(QELPirano, QELHostra, QELJovrak, QELLupard, QELMezvin, QELDrumel, QELFosken)},
-    {"seTmpPortaAberta", "Tempo de Porta Aberta", 1, 3251, 0, 999,
-     only(QELMezvin, QELDrumel).from(FirmwareRule::From30), 2},
+    {"seTmpPortaAberta", "Tempo de Porta Aberta", 1, 3251, 0, 999, kDoorOpen, 2},
 };
 
 template <typename Field>

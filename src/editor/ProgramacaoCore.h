@@ -50,6 +50,10 @@ public:
     bool changed = false;
     bool commentsChanged = false;
     bool compare = false;
+    // Set when the panel reports a firmware version other than the stored
+    // one: the editing frame rebuilds its firmware-dependent pages when the
+    // operator next switches pages.
+    bool rebuildPending = false;
     qint64 configCode = 0;
     QStringList comments;
 

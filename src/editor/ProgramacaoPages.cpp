@@ -9,8 +9,6 @@
 namespace qel::editor {
 namespace {
 
-using namespace qel::model;
-
 const PageInfo kPages[] = {
     {PageId::Geral1, 1, "pgGeral1", "Geral 1"},
     {PageId::Geral2, 2, "pgGeral2", "Geral 2"},
@@ -37,18 +35,7 @@ const PageInfo kPages[] = {
     {PageId::Comentarios, 0, "pgComentarios", "Comentários"},
 };
 
-bool g_rebuild = false;
-
 } // namespace
-
-bool isMezvinOrDrumel(std::uint8_t m)
-{
-    return m == QELMezvin || m == QELDrumel;
-}
-bool isExtendedFamily(std::uint8_t m)
-{
-    return isMezvinOrDrumel(m) || m == QELFosken;
-}
 
 std::span<const PageInfo> pageTable()
 {
@@ -76,68 +63,48 @@ bool firmwareTextAtLeast(std::uint8_t firmware, const char *text)
 
 bool hasGeral3(std::uint8_t m, std::uint8_t firmware)
 {
-    switch (m) {
-    case QELIxtera:
-    case QELJovrak:
-    case QELKelmor:
-    case QELLupard:
-    case QELMezvin:
-    case QELDrumel:
-    case QELHostra:
-        return true;
-    case QELFosken:
-        return firmwareTextAtLeast(firmware, "1.40");
-    default:
+    const ModelInfo info = modelInfo(m);
+    if (!info.geral3Page)
         return false;
-    }
+    return !info.geral3PageFromVersion || firmwareTextAtLeast(firmware, info.geral3PageFromVersion);
 }
 
 std::vector<PageId> pagesShown(std::uint8_t m, std::uint8_t firmware, int operatorLevel)
 {
     using P = PageId;
-    if (m == QELGalvir)
+    const ModelInfo info = modelInfo(m);
+    if (info.communicator)
         return {P::QELGalvir, P::AvancadoQELGalvir, P::Comentarios};
 
     const bool passwords = operatorLevel <= operator_level::Administrador;
+    const bool extended = info.extendedMemory();
+    const bool relocated = info.relocatedMemory();
     std::vector<P> shown;
     auto add = [&shown](P page, bool on = true) {
         if (on)
             shown.push_back(page);
     };
-    switch (m) {
-    case QELZorvel:
-    case QELTamiro:
-    case QELVeskal:
-    case QELCorvia:
-    case QELIxtera:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3, m == QELIxtera), add(P::Zonas), add(P::Senhas, passwords),
-            add(P::Comunicacao), add(P::PGM), add(P::CodEventos);
-        break;
-    case QELHostra:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas, passwords), add(P::Comunicacao),
-            add(P::PGM), add(P::MonitoramentoIP), add(P::Ethernet), add(P::AtvDtvPrograma), add(P::FusoHorario);
-        break;
-    case QELMezvin:
-    case QELDrumel:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3), add(P::Zonas), add(P::Senhas4P, passwords), add(P::Comunicacao),
-            add(P::PGM19), add(P::PGMUsuarios), add(P::PGMProgramada), add(P::MonitoramentoIP), add(P::Ethernet),
-            add(P::GPRS), add(P::ControleRemoto), add(P::AtvDtvPrograma), add(P::FusoHorario);
-        break;
-    case QELFosken:
-        add(P::Geral1), add(P::Geral2), add(P::Geral3, hasGeral3(m, firmware)), add(P::Zonas),
-            add(P::Senhas4P, passwords), add(P::Comunicacao), add(P::PGM19), add(P::PGMUsuarios), add(P::BlocoPGM),
-            add(P::CodEventos, firmware < 0x50), add(P::MonitoramentoIP), add(P::Ethernet), add(P::GPRS),
-            add(P::AtvDtvPrograma), add(P::FusoHorario);
-        break;
-    default: // QEL Pirano, QEL Jovrak, QEL Kelmor, QEL Lupard and codes the catalogue does not know
-        add(P::Geral1), add(P::Geral2), add(P::Geral3, m != QELPirano), add(P::Zonas), add(P::Senhas, passwords),
-            add(P::Comunicacao), add(P::PGM), add(P::CodEventos), add(P::MonitoramentoIP), add(P::Ethernet),
-            add(P::GPRS), add(P::AtvDtvPrograma), add(P::FusoHorario, m == QELPirano || m == QELLupard);
-        break;
-    }
+    // In tab order.
+    add(P::Geral1);
+    add(P::Geral2);
+    add(P::Geral3, hasGeral3(m, firmware));
+    add(P::Zonas);
+    add(extended ? P::Senhas4P : P::Senhas, passwords);
+    add(P::Comunicacao);
+    add(extended ? P::PGM19 : P::PGM);
+    add(P::PGMUsuarios, extended);
+    add(P::BlocoPGM, info.pgmBlockPage);
+    add(P::PGMProgramada, relocated);
+    add(P::CodEventos, !firmwareFrom(info.noEventCodesPageFrom, firmware));
+    add(P::MonitoramentoIP, info.ethernetPages);
+    add(P::Ethernet, info.ethernetPages);
+    add(P::GPRS, info.gprsPage);
+    add(P::ControleRemoto, relocated);
+    add(P::AtvDtvPrograma, info.armingSchedulePage);
+    add(P::FusoHorario, info.timeZoneAddress != 0);
     add(P::Comentarios);
-    // The table lists each model's pages in tab order already; sorting by the
-    // enum (which is the tab order) keeps it so should a row ever be reordered.
+    // Added in tab order already; sorting by the enum (which is the tab
+    // order) keeps it so should a line above ever move.
     std::stable_sort(shown.begin(), shown.end());
     return shown;
 }
@@ -145,22 +112,17 @@ std::vector<PageId> pagesShown(std::uint8_t m, std::uint8_t firmware, int operat
 VersionedPages versionedPages(std::uint8_t m)
 {
     using P = PageId;
-    if (isExtendedFamily(m))
+    switch (modelInfo(m).firmwarePages) {
+    case FirmwarePages::PageShapes:
         return {true, {P::Geral2, P::Zonas, P::Comunicacao, P::MonitoramentoIP, P::GPRS}};
-    // QEL Pirano keeps the shape of its GPRS page: a new firmware only
-    // reloads it.
-    if (m == QELPirano)
+    case FirmwarePages::GprsContent:
+        // The GPRS page keeps its shape: a new firmware only reloads it.
         return {false, {P::GPRS}};
+    case FirmwarePages::None:
+        break;
+    }
     return {};
 }
 
-bool rebuildFlag()
-{
-    return g_rebuild;
-}
-void setRebuildFlag(bool on)
-{
-    g_rebuild = on;
-}
 
 } // namespace qel::editor

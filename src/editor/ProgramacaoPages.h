@@ -52,16 +52,11 @@ const PageInfo *pageByNumber(int number);
 // tab order.
 std::vector<PageId> pagesShown(std::uint8_t model, std::uint8_t firmware, int operatorLevel);
 
-// Geral 3 exists for the models that have its options; QEL Fosken from
-// firmware 1.40.
+// Geral 3 exists for the models that have its options, on some only from a
+// firmware version on (QEL Fosken from 1.40).
 bool hasGeral3(std::uint8_t model, std::uint8_t firmware);
 // The firmware text ("2.60") compared as text with `text`.
 bool firmwareTextAtLeast(std::uint8_t firmware, const char *text);
-
-// QEL Mezvin, QEL Drumel and QEL Fosken: the family with four-partition
-// passwords, extended zones and the options that moved to other pages.
-bool isExtendedFamily(std::uint8_t model);
-bool isMezvinOrDrumel(std::uint8_t model);
 
 // The pages ReiniciaPaginasVersionadas touches for a model: rebuilt and then
 // reloaded (`rebuild`), or only reloaded. No pages: the model has none whose
@@ -71,11 +66,5 @@ struct VersionedPages {
     std::vector<PageId> pages;
 };
 VersionedPages versionedPages(std::uint8_t model);
-
-// Set when the panel reports a firmware version other than the stored one:
-// the firmware-dependent pages are rebuilt when the operator next switches
-// pages (GUI thread only).
-bool rebuildFlag();
-void setRebuildFlag(bool on);
 
 } // namespace qel::editor

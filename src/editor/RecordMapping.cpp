@@ -8,75 +8,58 @@
 namespace qel::editor {
 namespace {
 
-using namespace qel::model;
-
-// Model families the rows name. The models with the extended memory (wireless
-// zones, keypad partitions, Trelvo options) are QEL Mezvin and QEL Drumel;
-// QEL Fosken shares part of that memory, some of it only from firmware 5.00.
-bool isMezvinOrDrumel(std::uint8_t m)
-{
-    return m == QELMezvin || m == QELDrumel;
-}
-bool isExtendedFamily(std::uint8_t m)
-{
-    return isMezvinOrDrumel(m) || m == QELFosken;
-}
-
+// Row conditions: the catalogue facts of the model at its firmware version.
 bool always(std::uint8_t, std::uint8_t)
 {
     return true;
 }
-bool mezvinDrumel(std::uint8_t m, std::uint8_t)
+bool extended(std::uint8_t m, std::uint8_t)
 {
-    return isMezvinOrDrumel(m);
+    return modelInfo(m).extendedMemory();
 }
-bool notMezvinDrumel(std::uint8_t m, std::uint8_t)
+bool notExtended(std::uint8_t m, std::uint8_t)
 {
-    return !isMezvinOrDrumel(m);
+    return !modelInfo(m).extendedMemory();
 }
-bool extendedFamily(std::uint8_t m, std::uint8_t)
+bool relocated(std::uint8_t m, std::uint8_t)
 {
-    return isExtendedFamily(m);
+    return modelInfo(m).relocatedMemory();
 }
-bool notExtendedFamily(std::uint8_t m, std::uint8_t)
+bool notRelocated(std::uint8_t m, std::uint8_t)
 {
-    return !isExtendedFamily(m);
+    return !modelInfo(m).relocatedMemory();
 }
-bool stayArray(std::uint8_t m, std::uint8_t fw)
+// The extended memory that is not relocated keeps more user PGMs.
+bool extendedNotRelocated(std::uint8_t m, std::uint8_t)
 {
-    return isMezvinOrDrumel(m) || (m == QELFosken && fw >= 0x50);
+    const ModelInfo info = modelInfo(m);
+    return info.extendedMemory() && !info.relocatedMemory();
 }
-bool mezvinDrumelAfter26(std::uint8_t m, std::uint8_t fw)
+bool stayZones(std::uint8_t m, std::uint8_t fw)
 {
-    return isMezvinOrDrumel(m) && fw > 0x26;
+    return firmwareFrom(modelInfo(m).stayZonesFrom, fw);
 }
-bool mezvinDrumelFrom30(std::uint8_t m, std::uint8_t fw)
+// The wireless-tamper zone array of the extended memory that is not
+// relocated comes with the stay zones.
+bool tamperAt8948(std::uint8_t m, std::uint8_t fw)
 {
-    return isMezvinOrDrumel(m) && fw >= 0x30;
+    return !modelInfo(m).relocatedMemory() && stayZones(m, fw);
 }
-bool foskenFrom50(std::uint8_t m, std::uint8_t fw)
+bool trelvoOptions(std::uint8_t m, std::uint8_t fw)
 {
-    return m == QELFosken && fw >= 0x50;
+    return firmwareFrom(modelInfo(m).trelvoOptionsFrom, fw);
 }
-bool fosken(std::uint8_t m, std::uint8_t)
+bool doorOpenZones(std::uint8_t m, std::uint8_t fw)
 {
-    return m == QELFosken;
+    return firmwareFrom(modelInfo(m).doorOpenZonesFrom, fw);
 }
-bool statusByteAt1792(std::uint8_t m, std::uint8_t)
+template <int Address> bool timeZoneAt(std::uint8_t m, std::uint8_t)
 {
-    return m == QELPirano || isExtendedFamily(m) || m == QELHostra;
+    return modelInfo(m).timeZoneAddress == Address;
 }
-bool lupard(std::uint8_t m, std::uint8_t)
+template <int Address> bool entradaLigaAt(std::uint8_t m, std::uint8_t)
 {
-    return m == QELLupard;
-}
-bool kelmorLupard(std::uint8_t m, std::uint8_t)
-{
-    return m == QELKelmor || m == QELLupard;
-}
-bool hostra(std::uint8_t m, std::uint8_t)
-{
-    return m == QELHostra;
+    return modelInfo(m).entradaLigaAddress == Address;
 }
 
 constexpr MapDirection ImageOnly = MapDirection::ImageToRecordOnly;
@@ -91,10 +74,10 @@ const MappingRow kRows[] = {
     {0, 0, 192, always},
     {192, 192, 8, always},
     {200, 200, 8, always},
-    {208, 240, 8, mezvinDrumel},
-    {208, 208, 8, notMezvinDrumel},
-    {216, 248, 8, mezvinDrumel},
-    {216, 216, 8, notMezvinDrumel},
+    {208, 240, 8, relocated},
+    {208, 208, 8, notRelocated},
+    {216, 248, 8, relocated},
+    {216, 216, 8, notRelocated},
     {224, 224, 8, always},
     {232, 232, 8, always},
     // Fifteen zone bit arrays of 8 bytes (partitions A..D, zone flags and
@@ -102,21 +85,21 @@ const MappingRow kRows[] = {
     {240, 256, 15 * 8, always},
     {360, 512, 8, always},
     {1773, 520, 1, always},
-    {1880, 527, 8, extendedFamily},
-    {2543, 8928, 8, extendedFamily},
-    {2551, 8936, 8, extendedFamily},
-    {2559, 8944, 3, extendedFamily},
-    {1880, 529, 8, notExtendedFamily},
-    {2563, 376, 8, stayArray},
-    {2627, 10256, 8, mezvinDrumel},
-    {2635, 28512, 610, mezvinDrumel},
-    {3245, 9973, 1, mezvinDrumel},
-    {3246, 10267, 1, mezvinDrumel},
-    {3247, 10268, 4, mezvinDrumelAfter26},
-    {3253, 10272, 8, mezvinDrumelFrom30},
-    {2627, 8948, 8, foskenFrom50},
-    {2562, 1792, 1, statusByteAt1792},
-    {2562, 1824, 1, lupard},
+    {1880, 527, 8, extended},
+    {2543, 8928, 8, extended},
+    {2551, 8936, 8, extended},
+    {2559, 8944, 3, extended},
+    {1880, 529, 8, notExtended},
+    {2563, 376, 8, stayZones},
+    {2627, 10256, 8, relocated},
+    {2635, 28512, 610, relocated},
+    {3245, 9973, 1, relocated},
+    {3246, 10267, 1, relocated},
+    {3247, 10268, 4, trelvoOptions},
+    {3253, 10272, 8, doorOpenZones},
+    {2627, 8948, 8, tamperAt8948},
+    {2562, 1792, 1, timeZoneAt<1792>},
+    {2562, 1824, 1, timeZoneAt<1824>},
     {374, 535, 2, always},
     {376, 544, 2, always},
     {378, 546, 1, always},
@@ -180,27 +163,27 @@ const MappingRow kRows[] = {
     {1774, 1493, 1, always},
     {998, 1776, 6, always, ImageOnly},
     {1775, 1504, 50, always},
-    {2310, 1400, 1, kelmorLupard},
+    {2310, 1400, 1, entradaLigaAt<1400>},
     // The extended family keeps these 16 bytes elsewhere: this row replaces
     // record 395..410 of the row at 392.
-    {395, 8613, 16, extendedFamily},
-    {1888, 8192, 180, extendedFamily},
-    {2068, 8372, 120, extendedFamily},
-    {2188, 8492, 60, extendedFamily},
-    {2248, 8552, 4, extendedFamily},
-    {2252, 8556, 57, extendedFamily},
-    {2309, 8679, 1, extendedFamily},
-    {2311, 8682, 16, extendedFamily},
-    {2327, 8776, 16, mezvinDrumel},
-    {2327, 8776, 152, fosken},
-    {2310, 8698, 1, extendedFamily},
-    {2479, 8699, 64, extendedFamily},
-    {2310, 216, 1, hostra},
+    {395, 8613, 16, extended},
+    {1888, 8192, 180, extended},
+    {2068, 8372, 120, extended},
+    {2188, 8492, 60, extended},
+    {2248, 8552, 4, extended},
+    {2252, 8556, 57, extended},
+    {2309, 8679, 1, extended},
+    {2311, 8682, 16, extended},
+    {2327, 8776, 16, relocated},
+    {2327, 8776, 152, extendedNotRelocated},
+    {2310, 8698, 1, entradaLigaAt<8698>},
+    {2479, 8699, 64, extended},
+    {2310, 216, 1, entradaLigaAt<216>},
     {1004, 5375, 1, always},
     {1517, 5888, 255, always},
-    {2571, 8949, 28, mezvinDrumel},
-    {2599, 9461, 28, mezvinDrumel},
-    {3251, 10280, 2, mezvinDrumelFrom30},
+    {2571, 8949, 28, relocated},
+    {2599, 9461, 28, relocated},
+    {3251, 10280, 2, doorOpenZones},
 };
 
 bool fits(const MappingRow &row, std::size_t imageSize)
@@ -213,7 +196,7 @@ bool fits(const MappingRow &row, std::size_t imageSize)
 
 std::span<const MappingRow> mappingTable(std::uint8_t model)
 {
-    if (model == QELGalvir)
+    if (modelInfo(model).communicator)
         return kGalvirRows;
     return kRows;
 }

@@ -1,14 +1,12 @@
 #include "editor/ZoneRules.h"
 
-#include "editor/ProgramacaoPages.h"
 #include "base/ModelCatalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qel::editor {
 namespace {
-
-using namespace qel::model;
 
 struct TipoBits {
     TipoZona tipo;
@@ -39,26 +37,37 @@ constexpr ParticaoBits kParticaoBits[] = {
     {Particao::D, zone_array::ParticaoD},
 };
 
-// Partitions whose bits a model reads and writes.
-int particoesConsultadas(std::uint8_t model)
+// The partition bit arrays that belong to the zones page: A and B where the
+// C and D arrays hold other settings.
+int particoesGravadas(const ModelInfo &info)
 {
-    if (model == QELDrumel)
-        return 0;
-    return model == QELMezvin ? 2 : 4;
+    return info.relocatedMemory() ? 2 : 4;
 }
 
-// Whether the row shows the fast, smart and normally-open flags: wireless
-// zones of QEL Mezvin and QEL Drumel and blocked zones have none.
-bool hasWiredFlags(std::uint8_t model, std::uint8_t firmware, int zone)
+// The partition bits a load reads: none on a panel without partitions.
+int particoesConsultadas(const ModelInfo &info)
+{
+    return info.partitionCount < 2 ? 0 : particoesGravadas(info);
+}
+
+bool isWirelessZone(const ModelInfo &info, int zone)
+{
+    return info.firstWirelessZone != 0 && zone >= info.firstWirelessZone;
+}
+
+// Whether the row shows the fast, smart and normally-open flags: blocked
+// zones and zones that are wireless only have none.
+bool hasWiredFlags(std::uint8_t model, int zone)
 {
     if (ZonaBloqueada(model, zone))
         return false;
-    return !(usesExtendedGrid(model, firmware) && isMezvinOrDrumel(model) && zone >= 25);
+    const ModelInfo info = modelInfo(model);
+    return !(info.wirelessZonesUnwired && isWirelessZone(info, zone));
 }
 
 bool showsPortaAberta(std::uint8_t model, std::uint8_t firmware)
 {
-    return isMezvinOrDrumel(model) && firmware >= 0x30;
+    return firmwareFrom(modelInfo(model).doorOpenZonesFrom, firmware);
 }
 
 } // namespace
@@ -79,32 +88,19 @@ void setZoneBit(EditorRecord &record, int base, int zone, bool on)
 
 int zoneRows(std::uint8_t model)
 {
-    switch (model) {
-    case QELZorvel:
-        return 24;
-    case QELTamiro:
-    case QELIxtera:
-    case QELCorvia:
-        return 32;
-    case QELDrumel:
-        return 36;
-    case QELFosken:
-        return 64;
-    default:
-        return 48;
-    }
+    return ZoneCount(model);
 }
 
 int zoneOfRow(std::uint8_t model, int row)
 {
-    if (model == QELDrumel && row >= 12)
-        return row + 13;
-    return row + 1;
+    const ZoneSpan missing = modelInfo(model).missingZones;
+    const int zone = row + 1;
+    return missing.first != 0 && zone >= missing.first ? zone + missing.count() : zone;
 }
 
 bool usesExtendedGrid(std::uint8_t model, std::uint8_t firmware)
 {
-    return isMezvinOrDrumel(model) || (model == QELFosken && firmware >= 0x50);
+    return firmwareFrom(modelInfo(model).stayZonesFrom, firmware);
 }
 
 std::vector<ZoneColumnInfo> zoneColumns(std::uint8_t model, std::uint8_t firmware)
@@ -142,30 +138,15 @@ std::vector<ZoneColumnInfo> zoneColumns(std::uint8_t model, std::uint8_t firmwar
 
 bool ZonaBloqueada(std::uint8_t model, int zone)
 {
-    switch (model) {
-    case QELZorvel:
-        return zone >= 11 && zone <= 18;
-    case QELTamiro:
-    case QELIxtera:
-        return zone > 16;
-    case QELMezvin:
-    case QELDrumel:
-        return zone > 48;
-    case QELFosken:
-        return zone >= 65;
-    default:
-        return zone > 24;
-    }
+    return modelInfo(model).blockedZones.contains(zone);
 }
 
 bool wirelessZone(std::uint8_t model, int zone)
 {
-    if (model == QELFosken)
-        return zone > 16;
-    return isMezvinOrDrumel(model) && zone > 24;
+    return isWirelessZone(modelInfo(model), zone);
 }
 
-bool cellEditable(std::uint8_t model, std::uint8_t firmware, int zone, ZoneColumn column, bool readOnly)
+bool cellEditable(std::uint8_t model, std::uint8_t, int zone, ZoneColumn column, bool readOnly)
 {
     if (readOnly || column == ZoneColumn::Zona)
         return false;
@@ -173,7 +154,7 @@ bool cellEditable(std::uint8_t model, std::uint8_t firmware, int zone, ZoneColum
     case ZoneColumn::Rapida:
     case ZoneColumn::Inteligente:
     case ZoneColumn::NA:
-        return hasWiredFlags(model, firmware, zone);
+        return hasWiredFlags(model, zone);
     case ZoneColumn::TamperSF:
         return wirelessZone(model, zone);
     default:
@@ -183,19 +164,24 @@ bool cellEditable(std::uint8_t model, std::uint8_t firmware, int zone, ZoneColum
 
 std::vector<Particao> particaoChoices(std::uint8_t model)
 {
-    if (model == QELDrumel)
-        return {Particao::Nenhuma};
-    if (model == QELFosken)
-        return {Particao::A, Particao::B, Particao::C, Particao::D, Particao::Nenhuma};
-    return {Particao::A, Particao::B, Particao::Nenhuma};
+    std::vector<Particao> choices;
+    const int count = modelInfo(model).partitionCount;
+    // A panel without partitions offers "Nenhuma" alone.
+    if (count >= 2) {
+        for (int p = 0; p < count && p < int(std::size(kParticaoBits)); ++p)
+            choices.push_back(kParticaoBits[p].particao);
+    }
+    choices.push_back(Particao::Nenhuma);
+    return choices;
 }
 
-std::vector<TipoZona> tipoChoices(std::uint8_t model, std::uint8_t firmware)
+std::vector<TipoZona> tipoChoices(std::uint8_t model, std::uint8_t)
 {
     using T = TipoZona;
     std::vector<T> choices = {T::Comum,  T::Temporizada,      T::Seguidora, T::Horas24,
                               T::Panico, T::EmergenciaMedica, T::Incendio};
-    if (model == QELFosken || usesExtendedGrid(model, firmware)) {
+    // The fence and doorbell type bits live in the extended memory.
+    if (modelInfo(model).extendedMemory()) {
         choices.push_back(T::CercaEletrica);
         choices.push_back(T::Porteiro);
     }
@@ -248,7 +234,8 @@ ZoneRow loadZoneRow(const EditorRecord &record, std::uint8_t model, std::uint8_t
 {
     ZoneRow row;
     row.zone = zone;
-    for (int p = 0; p < particoesConsultadas(model); ++p) {
+    const ModelInfo info = modelInfo(model);
+    for (int p = 0; p < particoesConsultadas(info); ++p) {
         if (zoneBit(record, kParticaoBits[p].base, zone)) {
             row.particao = kParticaoBits[p].particao;
             break;
@@ -260,7 +247,7 @@ ZoneRow loadZoneRow(const EditorRecord &record, std::uint8_t model, std::uint8_t
             break;
         }
     }
-    const bool wired = hasWiredFlags(model, firmware, zone);
+    const bool wired = hasWiredFlags(model, zone);
     row.ativa = zoneBit(record, zone_array::Ativa, zone);
     row.rapida = wired && zoneBit(record, zone_array::Rapida, zone);
     row.inteligente = wired && zoneBit(record, zone_array::Inteligente, zone);
@@ -280,9 +267,9 @@ void saveZoneRow(EditorRecord &record, std::uint8_t model, std::uint8_t firmware
     const int zone = row.zone;
     if (zone < 1 || zone > 64)
         return;
-    // QEL Drumel shows no partition but still clears A and B on "Nenhuma";
-    // C and D belong to QEL Mezvin's and QEL Drumel's other settings.
-    const int written = model == QELDrumel ? 2 : particoesConsultadas(model);
+    // A panel without partitions shows none but still clears its arrays on
+    // "Nenhuma".
+    const int written = particoesGravadas(modelInfo(model));
     for (int p = 0; p < written; ++p)
         setZoneBit(record, kParticaoBits[p].base, zone, kParticaoBits[p].particao == row.particao);
     for (TipoZona t : tipoChoices(model, firmware)) {

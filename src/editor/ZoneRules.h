@@ -90,12 +90,14 @@ constexpr int PortaAberta = 3253;
 bool zoneBit(const EditorRecord &record, int base, int zone);
 void setZoneBit(EditorRecord &record, int base, int zone, bool on);
 
-// Grid rows of a model, and the zone shown on a row (0-based): QEL Drumel
-// shows zones 1..12 and then 25..48.
+// Grid rows of a model (its zone count), and the zone shown on a row
+// (0-based), past the numbers the model skips: QEL Drumel shows zones 1..12
+// and then 25..48.
 int zoneRows(std::uint8_t model);
 int zoneOfRow(std::uint8_t model, int row);
 
-// QEL Mezvin, QEL Drumel, and QEL Fosken from firmware 5.00 use GridZonasExt.
+// GridZonasExt, with the stay and wireless-tamper columns: QEL Mezvin, QEL
+// Drumel, and QEL Fosken from firmware 5.00.
 bool usesExtendedGrid(std::uint8_t model, std::uint8_t firmware);
 std::vector<ZoneColumnInfo> zoneColumns(std::uint8_t model, std::uint8_t firmware);
 

@@ -6,12 +6,11 @@ namespace qel {
 
 BypassLayout bypassLayout(std::uint8_t modelCode)
 {
-    switch (modelCode) {
-    case model::QELNortak:
+    // The grid is sized for the zones that the bypass command's bitmap covers.
+    switch (modelInfo(modelCode).bypassBitmapBytes) {
+    case 32:
         return {410, 362, 330, 284, 10, 25};
-    case model::QELMezvin:
-    case model::QELDrumel:
-    case model::QELFosken:
+    case 8:
         return {350, 278, 252, 228, 8, 8};
     default:
         return {294, 272, 252, 172, 8, 6};

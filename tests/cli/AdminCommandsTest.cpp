@@ -5,7 +5,7 @@
 #include "cli/HistoryCommands.h"
 #include "cli/OperatorCommands.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
 #include <QFileInfo>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 // The qelctl binary as a user runs it: from a terminal, beside another
 // program on the same local database, and ended by a signal in mid-transfer.
 #include "cli/DbCommands.h"
-#include "db/DbTestSupport.h"
+#include "support/DbTestSupport.h"
 #include "db/EngineRoot.h"
 #include "db/Sql.h"
 #include "base/ModelCatalogue.h"

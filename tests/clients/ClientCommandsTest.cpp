@@ -8,7 +8,7 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
 #include <QSqlRecord>
 

@@ -9,8 +9,8 @@
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 
-#include "QelTestDatabase.h"
-#include "db/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
+#include "support/DbTestSupport.h"
 #include "support/QtPrinters.h"
 
 #include <QSqlRecord>

@@ -13,8 +13,9 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 
-#include "QelTestDatabase.h"
-#include "db/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
+#include "support/DbTestSupport.h"
+#include "support/RecordingPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,28 +32,9 @@
 namespace qel {
 namespace {
 
-struct Shown {
-    QString caption;
-    QString text;
-};
-
 class ClientWindowsBase : public test::QelDatabaseTest {
 protected:
-    Prompter recording(bool answer = true)
-    {
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
-            shown.push_back({caption, text});
-        };
-        prompter.ask = [this, answer](QWidget *, const QString &, const QString &text) {
-            asked << text;
-            return answer;
-        };
-        prompter.saveFile = [](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
-        return prompter;
-    }
-
-    QString lastMessage() const { return shown.empty() ? QString() : shown.back().text; }
+    QString lastMessage() const { return prompts.lastShown(); }
 
     // Every column but the key, as stored.
     QStringList storedRow(int codigo)
@@ -69,8 +51,7 @@ protected:
         return values;
     }
 
-    std::vector<Shown> shown;
-    QStringList asked;
+    test::RecordingPrompter prompts;
     HistoryAuthor author{1, 0};
 };
 
@@ -95,7 +76,7 @@ TEST_F(ClientWindows, EditWindowAndQelctlStoreTheSameRow)
 {
     ASSERT_TRUE(salvaReceptor(db(), ReceptorIp{0, "Receptor Sul", "10.0.0.1", 9010}));
     TFormEdCliente form(db(), author);
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.LimpaTela();
     form.field("Descrição")->setText("Loja");
     form.field("Cliente")->setText("Maria");
@@ -159,7 +140,7 @@ TEST_F(ClientWindows, StoredClientLoadsWithoutShowingItsPasswordAndKeepsItsModel
     const int codigo = *SalvaEdicao(db(), author, edit);
 
     TFormEdCliente form(db(), author);
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     ASSERT_TRUE(form.CarregaItem(codigo));
     EXPECT_EQ(form.modelBox()->currentText(), ModelName(model::QELNortak));
     EXPECT_EQ(form.accountEdit()->text(), "B12F");
@@ -176,7 +157,7 @@ TEST_F(ClientWindows, StoredClientLoadsWithoutShowingItsPasswordAndKeepsItsModel
     // A client that is gone cannot be opened, so nothing stale is saved back.
     deleteRow("QELCLIENTE", "QEL_CODIGO", codigo);
     EXPECT_FALSE(form.CarregaItem(codigo));
-    EXPECT_EQ(shown.back().caption, captionErro());
+    EXPECT_EQ(prompts.shown.back().caption, captionErro());
 }
 
 TEST_F(ClientWindows, ThePostalCodeTakesDigitsAndADash)
@@ -231,7 +212,7 @@ TEST_F(ClientWindows, ModelAndReceiverDecideWhichFieldsAreOpen)
 TEST_F(ClientWindows, PhonesAreAddedEditedAndRemoved)
 {
     TFormEdCliente form(db(), author);
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     QString next = "1111";
     form.setDialogRunner([&](QDialog &dialog) {
         auto *phone = qobject_cast<TFormEdFone *>(&dialog);
@@ -251,7 +232,7 @@ TEST_F(ClientWindows, PhonesAreAddedEditedAndRemoved)
     form.editarFone();
     EXPECT_EQ(form.edicao().fones, (QList<FoneEntry>{{"3333", 2}, {"2222", 2}}));
     form.apagarFone();
-    EXPECT_EQ(asked.back(), Translate("Confirma exclusão de") + " 3333 ?");
+    EXPECT_EQ(prompts.asked.back().text, Translate("Confirma exclusão de") + " 3333 ?");
     ASSERT_EQ(form.phoneGrid()->rowCount(), 1);
     form.phoneGrid()->selectRow(0);
     form.apagarFone();
@@ -271,18 +252,18 @@ TEST_F(ClientWindows, ListRefusesToRemoveTheOpenClient)
     const int other = *SalvaEdicao(db(), author, edit);
 
     TFormClientes list(db(), HistoryAuthor{1, open});
-    list.setPrompter(recording());
+    list.setPrompter(prompts.prompter());
     list.CarregaItens(open);
     ASSERT_EQ(list.grid()->rowCount(), 2);
     EXPECT_EQ(list.selectedCode(), open);
     list.BtnApagarClick();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().caption, captionInformacao());
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.back().caption, captionInformacao());
     EXPECT_EQ(lastMessage(), Translate("Informações de cliente em edição não podem ser removidas"));
 
     list.CarregaItens(other);
     list.BtnApagarClick();
-    EXPECT_EQ(asked.back(), Translate("Confirma exclusão de") + " Outro ?");
+    EXPECT_EQ(prompts.asked.back().text, Translate("Confirma exclusão de") + " Outro ?");
     EXPECT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = 17"), 1);
 }
@@ -306,7 +287,7 @@ TEST_F(SearchWindow, FiltersByTheBeginningAndRefusesAClientInUse)
     db::Connection timer("timer");
     ASSERT_TRUE(timer.open(databasePath(), test::embeddedLogin().user, test::embeddedLogin().password));
     TFormBuscaCliente search(db(), timer.database());
-    search.setPrompter(recording());
+    search.setPrompter(prompts.prompter());
     search.CarregaItens();
     ASSERT_EQ(search.grid()->rowCount(), 3);
 
@@ -355,7 +336,7 @@ TEST_F(SearchWindow, AClientInUseCanBeNamedForTheHistory)
     const int beto = addOperator("Beto", "beto", "senha2", 3);
     ASSERT_TRUE(MarcaClienteEmUso(db(), beto, loja));
     TFormBuscaCliente search(db(), db(), nullptr, TFormBuscaCliente::Purpose::Name);
-    search.setPrompter(recording());
+    search.setPrompter(prompts.prompter());
     search.CarregaItens();
     search.grid()->selectRow(0);
     ASSERT_TRUE(search.emUso(0));

@@ -6,7 +6,7 @@
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 
 #include <QSqlRecord>

@@ -3,7 +3,7 @@
 #include "db/ui/TFormSysAcc.h"
 #include "base/Settings.h"
 
-#include "DbTestSupport.h"
+#include "support/DbTestSupport.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "db/DatabaseNames.h"
 
-#include "DbTestSupport.h"
+#include "support/DbTestSupport.h"
 #include "base/Platform.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "db/TMDados.h"
 #include "base/CredentialCipher.h"
 
-#include "DbTestSupport.h"
+#include "support/DbTestSupport.h"
 
 #include <QSqlRecord>
 

@@ -8,7 +8,7 @@
 #include "db/TMDados.h"
 #include "base/Settings.h"
 
-#include "DbTestSupport.h"
+#include "support/DbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>

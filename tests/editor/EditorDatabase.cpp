@@ -1,6 +1,6 @@
 #include "EditorDatabase.h"
 
-#include "db/Schema.h"
+#include "support/QelTestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@ namespace qel::test {
 EditorDatabase::EditorDatabase()
 {
     const QString file = m_home.file(QStringLiteral("EDITOR.FDB"));
-    const Status created = db::createNewDatabase(file, embeddedLogin(), QStringLiteral("QEL05"),
-                                                 QStringLiteral("admin"), db::ForcedWrites::Off);
+    const Status created = copyTemplateDatabase(file);
     EXPECT_TRUE(created) << created.errorMessage().toStdString();
     const Status opened = m_connection.open(file, embeddedLogin().user, embeddedLogin().password);
     EXPECT_TRUE(opened) << opened.errorMessage().toStdString();

@@ -3,7 +3,7 @@
 #include "db/Sql.h"
 #include "editor/ProgramacaoCore.h"
 
-#include "db/DbTestSupport.h"
+#include "support/DbTestSupport.h"
 #include "support/TempHome.h"
 
 #include <QSqlDatabase>
@@ -13,8 +13,8 @@
 
 namespace qel::test {
 
-// A fresh embedded database with the full schema in a temporary program
-// directory, and an editor host that works on it as operator 7 and records
+// A fresh embedded database with the full schema (a copy of the test run's
+// template) in a temporary program directory, and an editor host that works on it as operator 7 and records
 // the history actions it is asked to write.
 class EditorDatabase {
 public:

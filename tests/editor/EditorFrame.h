@@ -5,7 +5,8 @@
 #include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
 
-#include "db/DbTestSupport.h"
+#include "support/DbTestSupport.h"
+#include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
 #include <QStringList>
@@ -26,8 +27,7 @@ public:
         frame.core().firmware = firmware;
         frame.core().record = &record;
         frame.core().reference = &reference;
-        frame.setMessageSink(
-            [this](const QString &caption, const QString &text) { messages << caption + ": " + text; });
+        frame.setMessageSink([this](const QString &caption, const QString &text) { prompts.show(caption, text); });
         frame.IniciaFrame();
         frame.CarregaPaginas(0);
     }
@@ -54,8 +54,8 @@ public:
     } home;
     EditorRecord record{};
     EditorRecord reference{};
+    test::RecordingPrompter prompts; // the frame's messages
     TFrameProgramacao frame;
-    QStringList messages;
 };
 
 } // namespace qel::editor

@@ -9,7 +9,7 @@
 #include "editor/ui/ZonasPage.h"
 #include "base/ModelCatalogue.h"
 
-#include "db/DbTestSupport.h"
+#include "support/DbTestSupport.h"
 #include "support/TempHome.h"
 
 #include <QButtonGroup>
@@ -796,9 +796,9 @@ TEST_F(SalvarEdicao, AFailedStoreTellsTheOperatorAndKeepsTheEditsUnsaved)
     click(editor, "chkFastArm");
     ASSERT_TRUE(db::Query(base.database(), "DROP TABLE CONFIGCMT").exec());
     EXPECT_FALSE(editor.frame.salvarEdicao());
-    ASSERT_EQ(editor.messages.size(), 1);
-    EXPECT_TRUE(editor.messages[0].startsWith("Erro: Não foi possível gravar a configuração"))
-        << editor.messages[0].toStdString();
+    ASSERT_EQ(editor.prompts.shown.size(), 1u);
+    EXPECT_TRUE(editor.prompts.shownLines()[0].startsWith("Erro: Não foi possível gravar a configuração"))
+        << editor.prompts.shownLines()[0].toStdString();
     EXPECT_TRUE(editor.frame.temAlteracoes());
     EXPECT_EQ(base.count("CONFIGQEL"), 0);
 }
@@ -812,7 +812,7 @@ TEST_F(SalvarEdicao, ADownloadedConfigurationIsShownAndStoredAsANewRow)
     EXPECT_FALSE(editor.frame.temAlteracoes());
     EXPECT_EQ(base.count("CONFIGQEL"), 1);
     ASSERT_EQ(base.history.size(), 1u);
-    EXPECT_TRUE(editor.messages.isEmpty());
+    EXPECT_TRUE(editor.prompts.shown.empty());
 }
 
 } // namespace

@@ -37,12 +37,8 @@ void switchTab(TFrameProgramacao &frame)
     pager->setCurrentIndex(pager->currentIndex() == 1 ? 2 : 1);
 }
 
-// The flag is program-wide: each test starts and ends without it.
-class RebuildFlag : public ::testing::Test {
-protected:
-    void SetUp() override { setRebuildFlag(false); }
-    void TearDown() override { setRebuildFlag(false); }
-};
+// The editing frame's mark that the panel reported another firmware.
+class RebuildFlag : public ::testing::Test {};
 
 struct RebuildCase {
     const char *name;
@@ -69,14 +65,14 @@ TEST_P(Rebuild, TabSwitchAndDirectCallTouchOnlyTheModelsVersionedPages)
     editor.record[503] ^= 0x02; // chkFastArm, on Geral 1: never versioned
     const bool fastArm = editor.find<QCheckBox>("chkFastArm")->isChecked();
 
-    setRebuildFlag(true);
+    editor.frame.core().rebuildPending = true;
     switchTab(editor.frame);
     EXPECT_EQ(zoneOneShownActive(editor.frame), c.tabSwitchRebuilds);
-    EXPECT_EQ(rebuildFlag(), !c.tabSwitchRebuilds) << "only the models that rebuild on a tab switch spend the flag";
+    EXPECT_EQ(editor.frame.core().rebuildPending, !c.tabSwitchRebuilds) << "only the models that rebuild on a tab switch spend the flag";
 
-    setRebuildFlag(true);
+    editor.frame.core().rebuildPending = true;
     editor.frame.ReiniciaPaginasVersionadas();
-    EXPECT_FALSE(rebuildFlag());
+    EXPECT_FALSE(editor.frame.core().rebuildPending);
     EXPECT_EQ(zoneOneShownActive(editor.frame), c.callReloadsZonas);
     EXPECT_EQ(editor.find<QCheckBox>("chkFastArm")->isChecked(), fastArm) << "Geral 1 was reloaded";
     EXPECT_FALSE(editor.frame.temAlteracoes()) << "a rebuild is no edit";
@@ -108,7 +104,7 @@ TEST_F(RebuildFlag, RebuiltPagesFollowTheNewFirmwareAndAPageItBringsIsShown)
 
     // The panel reported 5.00 and the owner took it over.
     editor.frame.core().firmware = 0x50;
-    setRebuildFlag(true);
+    editor.frame.core().rebuildPending = true;
     // Saved before the rebuild: the pages are still those of 1.30 (the zone
     // tick is in the small grid, not in the extended one 5.00 uses), and a
     // Geral 3 that was never built has nothing to write.
@@ -134,9 +130,9 @@ TEST_F(RebuildFlag, EditsNotYetSavedOnARebuiltPageSurviveTheRebuild)
     cell->setCheckState(Qt::Checked);
     ASSERT_TRUE(editor.frame.temAlteracoes());
 
-    setRebuildFlag(true);
+    editor.frame.core().rebuildPending = true;
     switchTab(editor.frame);
-    ASSERT_FALSE(rebuildFlag());
+    ASSERT_FALSE(editor.frame.core().rebuildPending);
     EXPECT_TRUE(zoneOneShownActive(editor.frame));
     EXPECT_TRUE(editor.frame.temAlteracoes());
     ASSERT_TRUE(editor.frame.SalvaPaginas());
@@ -147,13 +143,13 @@ TEST_F(RebuildFlag, TabsChangedByALoadAreNoOperatorSwitch)
 {
     Editor editor(QELDrumel, 0x30);
     editor.frame.pager()->setCurrentIndex(3);
-    setRebuildFlag(true);
+    editor.frame.core().rebuildPending = true;
     // A download shown: the pages load and the first tab comes to the front.
     editor.frame.CarregaPaginas(0);
     EXPECT_EQ(editor.frame.pager()->currentIndex(), 0);
-    EXPECT_TRUE(rebuildFlag()) << "spent by a load, not by the operator";
+    EXPECT_TRUE(editor.frame.core().rebuildPending) << "spent by a load, not by the operator";
     switchTab(editor.frame);
-    EXPECT_FALSE(rebuildFlag());
+    EXPECT_FALSE(editor.frame.core().rebuildPending);
 }
 
 // The backup browser's frame: read-only, comparing against the client's
@@ -162,7 +158,6 @@ class ReadOnlyFrame : public RebuildFlag {
 protected:
     void SetUp() override
     {
-        RebuildFlag::SetUp();
         test::installLanguageFile(home);
         frame.core().model = QELMezvin;
         frame.core().firmware = 0x30;
@@ -184,13 +179,18 @@ protected:
     TFrameProgramacao frame;
 };
 
+// The editing frame waits for the operator's next switch in it; a backup
+// shown and browsed beside it neither spends nor clears that.
 TEST_F(ReadOnlyFrame, LeavesTheFlagToTheEditingFrame)
 {
-    setRebuildFlag(true);
+    Editor editing(QELMezvin, 0x30);
+    editing.frame.core().rebuildPending = true;
     show();
-    EXPECT_TRUE(rebuildFlag()) << "showing a backup cleared it";
     switchTab(frame);
-    EXPECT_TRUE(rebuildFlag()) << "a tab switch in the backup spent it";
+    EXPECT_TRUE(editing.frame.core().rebuildPending) << "the backup's frame spent or cleared it";
+    EXPECT_FALSE(frame.core().rebuildPending);
+    switchTab(editing.frame);
+    EXPECT_FALSE(editing.frame.core().rebuildPending);
 }
 
 TEST_F(ReadOnlyFrame, RebuiltPagesStayReadOnlyAndMarked)

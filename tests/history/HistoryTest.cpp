@@ -7,7 +7,7 @@
 #include "history/HistoryWriter.h"
 #include "base/NameTables.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
 #include <QSqlRecord>
 

@@ -2,7 +2,8 @@
 
 #include "history/ui/TFormHistorico.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
+#include "support/RecordingPrompter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,16 +25,8 @@ protected:
         addHistory(QDateTime(QDate(2024, 3, 10), QTime(9, 0)), client, 1, 48, 0);
         addHistory(QDateTime(QDate(2024, 3, 10), QTime(9, 5)), 0, 1, 1, 0);
         form = std::make_unique<TFormHistorico>(db());
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
-            shown << caption + ": " + text;
-        };
-        prompter.ask = [](QWidget *, const QString &, const QString &) { return true; };
-        prompter.saveFile = [this](QWidget *, const QString &suggested, const QString &, const QString &) {
-            suggestedPath = suggested;
-            return home.file("saida.csv");
-        };
-        form->setPrompter(prompter);
+        prompts.saveFile = [this](const QString &) { return home.file("saida.csv"); };
+        form->setPrompter(prompts.prompter());
         form->CarregaFiltros(QDate(2024, 3, 10), "Loja");
         form->show();
     }
@@ -44,8 +37,7 @@ protected:
     }
 
     int client = 0;
-    QStringList shown;
-    QString suggestedPath;
+    test::RecordingPrompter prompts;
     std::unique_ptr<TFormHistorico> form;
 };
 
@@ -59,16 +51,16 @@ TEST_F(HistoryWindow, ListStaysEmptyUntilAppliedThenExports)
     EXPECT_TRUE(form->exportButton()->isEnabled());
 
     form->exportCsv();
-    EXPECT_EQ(suggestedPath, home.file("Loja.CSV"));
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{home.file("Loja.CSV")});
     EXPECT_TRUE(home.read("saida.csv")
                     .startsWith("\xEF\xBB\xBF"
                                 "Cod,Data,"));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(prompts.shown.empty());
 
     form->findNext("Conexão", {});
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(prompts.shown.empty());
     form->findNext("Conexão", {});
-    EXPECT_EQ(shown, QStringList{"Informação: Nenhuma ocorrência encontrada"});
+    EXPECT_EQ(prompts.shownLines(), QStringList{"Informação: Nenhuma ocorrência encontrada"});
 }
 
 TEST_F(HistoryWindow, TypingInTheClientFieldOpensTheClientSearch)

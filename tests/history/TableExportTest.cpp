@@ -3,7 +3,7 @@
 #include "history/TableExport.h"
 #include "history/HistoryBrowser.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

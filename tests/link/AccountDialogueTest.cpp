@@ -2,6 +2,7 @@
 // memory with a manual clock: results, resends and time-outs.
 #include "TraceFileSupport.h"
 
+#include "link/session/SessionOptions.h"
 #include "link/codec/Commands.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/PanelFrame.h"
@@ -250,6 +251,7 @@ TEST_F(AccountDialogue, SendsResendsAndAnswersAreTraced)
     LinkTrace trace;
     trace.setClient(QStringLiteral("Sim"), 52);
     trace.setConnectionKind(ConnectionKind::ReceiverAccount);
+    trace.setEnabled(SessionOptions::fromSettings().trace);
     dialogue.setTrace(&trace);
     QByteArray bad = *encodePanelFrame(QByteArray::fromHex("0191"), ConnectionKind::ReceiverAccount);
     bad[bad.size() - 2] = static_cast<char>(bad.at(bad.size() - 2) ^ 0x5A);

@@ -1,7 +1,8 @@
 // The link's database adapter against a real (embedded) Firebird database.
 #include "link/store/ClientLinkStore.h"
-#include "db/Schema.h"
 #include "db/Sql.h"
+#include "support/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,8 @@ protected:
     void SetUp() override
     {
         const QString file = home.file("LINK.FDB");
-        const db::Login owner{QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
-        ASSERT_TRUE(
-            db::createNewDatabase(file, owner, QStringLiteral("QEL05"), QStringLiteral("x"), db::ForcedWrites::Off)
-                .ok());
-        ASSERT_TRUE(connection.open(file, owner.user, owner.password).ok());
+        ASSERT_TRUE(qel::test::copyTemplateDatabase(file).ok());
+        ASSERT_TRUE(connection.open(file, qel::test::embeddedLogin().user, qel::test::embeddedLogin().password).ok());
     }
     QSqlDatabase database() const { return connection.database(); }
 

@@ -1,3 +1,4 @@
+#include "link/session/SessionOptions.h"
 #include "link/session/LinkTrace.h"
 #include "link/codec/Commands.h"
 #include "link/codec/IpFrame.h"
@@ -32,6 +33,7 @@ protected:
         LinkTrace t([] { return kNow; });
         t.setClient(QStringLiteral("José da Silva"), model);
         t.setConnectionKind(kind);
+        t.setEnabled(SessionOptions::fromSettings().trace);
         return t;
     }
     QString fileText() const { return fromCp1252(home.read("COM_JosedaSilva_010324.TXT")); }

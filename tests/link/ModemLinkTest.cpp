@@ -1,23 +1,26 @@
 // The phone-modem link: the command set built from the settings, and
 // dialling, BUSY and the call-back against the simulator's modem on a
 // pseudo-terminal.
-#include "ModemSimSupport.h"
+#include "SessionTestSupport.h"
 
+#include "link/session/SessionOptions.h"
 #include "link/session/SessionTexts.h"
 #include "link/io/MemoryTransport.h"
 #include "link/io/SerialTransport.h"
 #include "sim/SimModem.h"
 #include "sim/Simulator.h"
+#include "support/ModemSimSupport.h"
 #include "support/TempHome.h"
 
 namespace qel::link {
 namespace {
 
 using namespace qel::link::test;
+using qel::test::ModemPortWatch;
 
 ModemCommandTexts defaults()
 {
-    return defaultModemTexts();
+    return qel::test::defaultModemTexts();
 }
 
 TEST(ModemCommandSet, TakesTheDatabaseInitStringWhenTheSettingsHaveNone)
@@ -74,6 +77,7 @@ TEST(ModemInitialisation, ASilentModemTimesOutAfterCommandTimeOut)
     QList<int> statuses;
     QObject::connect(&link, &ModemLink::statusChanged, [&](int s) { statuses << s; });
     link.setPort(port, modemCommandLines(defaults(), QStringLiteral("ATE1")));
+    link.setCommandTimeoutMs(SessionOptions::fromSettings().modemCommandTimeoutMs);
     ASSERT_TRUE(link.InicializaModem());
     ASSERT_EQ(port.written().size(), 1);
     EXPECT_EQ(port.written().first(), QByteArray("ATE1\r"));
@@ -93,9 +97,10 @@ protected:
         options.modem = true;
         if (adjust)
             adjust(options);
-        const Status started = simulator.start(options);
-        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+        simulator.setClock(clock);
+        ASSERT_NO_FATAL_FAILURE(qel::test::startSimulator(simulator, options));
         port = std::make_unique<SerialTransport>(simulator.modem()->path(), 300);
+        portWatch = std::make_unique<ModemPortWatch>(*port);
         link.setPort(*port, modemCommandLines(defaults(), QStringLiteral("ATE1")));
         QObject::connect(&link, &ModemLink::statusChanged, [this](int s) { statuses << s; });
         QObject::connect(&link, &ModemLink::situationChanged, [this](const QString &t) { situations << t; });
@@ -109,16 +114,18 @@ protected:
     }
     bool initialised()
     {
-        return modemInitialised(link, clock, [&] { return statuses.size() > 1; });
+        return qel::test::modemInitialised(link, clock, *portWatch, *simulator.modem(),
+                                           [&] { return statuses.size() > 1; });
     }
 
     qel::test::TempHome home;
+    ManualClock clock; // the link's and the simulated modem's
     sim::Simulator simulator;
-    ManualClock clock;
     MemoryImages images;
     ConexaoSession session{clock, images};
     ModemLink link{clock, session};
     std::unique_ptr<SerialTransport> port;
+    std::unique_ptr<ModemPortWatch> portWatch;
     QList<int> statuses;
     QStringList situations;
     QList<int> ended;
@@ -206,10 +213,7 @@ TEST_F(ModemSim, AnswersTheCallBack)
     EXPECT_TRUE(link.callBackExpected());
     clock.advance(ModemLink::kReinitialiseMs);
     // The hang-up string's pauses, before the init string goes out.
-    for (int i = 0; i < 4; ++i) {
-        QTest::qWait(50);
-        clock.advance(HayesModem::kPauseMs);
-    }
+    ASSERT_TRUE(qel::test::hangUpStringPassed(clock, *portWatch, *simulator.modem()));
     ASSERT_TRUE(waitFor([&] { return !successes.isEmpty(); }, 30000)) << link.failureText().toStdString();
     EXPECT_EQ(successes.first(), LinkOperation::AnswerCallBack);
     EXPECT_EQ(rang, 1);

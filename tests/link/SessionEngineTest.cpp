@@ -54,8 +54,11 @@ protected:
         sim = std::make_unique<sim::SimPanel>(options, sim::PanelMemory::fromPattern(model, firmware, 7));
         return *sim;
     }
-    void begin(const SessionSetup &setup, Handler handler)
+    // The settings file's options are taken as the link service takes them
+    // when it sets up a session.
+    void begin(SessionSetup setup, Handler handler)
     {
+        setup.options = SessionOptions::fromSettings();
         panel = std::make_unique<ScriptedPanel>(transport, setup.kind, std::move(handler));
         ASSERT_TRUE(session->configure(setup).ok());
         session->IniciaConexao(transport);
@@ -68,8 +71,9 @@ protected:
     {
         return waitFor([&] { return log.ended >= 0; });
     }
-    // Lets queued answers arrive without moving the clock.
-    void settle() { QTest::qWait(20); }
+    // Lets the scripted panel's queued answers arrive, and whatever they set
+    // off, without moving the clock.
+    void settle() { drainPostedEvents(); }
 
     qel::test::TempHome home;
     ManualClock clock;

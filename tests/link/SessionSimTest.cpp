@@ -55,6 +55,13 @@ protected:
         setup.maximumConnectionMs = maximumMs;
         ASSERT_TRUE(session.configure(setup).ok());
         session.IniciaConexao(*transport);
+        // After the session's own connection, so that each read reaches the
+        // session first.
+        QObject::connect(transport.get(), &Transport::received, transport.get(),
+                         [this, serial = via == Via::Serial](const QByteArray &bytes) {
+                             for (const FrameEvent &e : serial ? m_serialTap.feed(bytes) : m_ipTap.feed(bytes))
+                                 replies.push_back(e);
+                         });
     }
     bool finished()
     {
@@ -65,6 +72,14 @@ protected:
     bool received(int n)
     {
         return waitFor([&] { return simulator.panel()->received().size() >= n; });
+    }
+    // Waits until `n` answer frames of the panel, good or bad, have reached
+    // the session, and lets it finish with them.
+    bool answersArrived(int n)
+    {
+        const bool arrived = waitFor([&] { return replies.size() >= static_cast<std::size_t>(n); });
+        drainPostedEvents();
+        return arrived;
     }
     void expectImageMatches(const QByteArray &image, const RangeList &ranges, std::uint32_t base = 0)
     {
@@ -86,6 +101,13 @@ protected:
         l.watch(session);
         return l;
     }();
+    // The panel's frames as they reached the session, decoded apart from it
+    // (acknowledgement bytes are no frames).
+    std::vector<FrameEvent> replies;
+
+private:
+    SerialDecoder m_serialTap;
+    IpDecoder m_ipTap;
 };
 
 struct TransferCase {
@@ -201,7 +223,14 @@ TEST_P(LateAnswer, NeverShiftsABlock)
     }
     run(c.via, model::QELVeskal, 0x30, c.op);
     ASSERT_TRUE(received(7));
-    QTest::qWait(50);
+    // A serial link acknowledges the frame at once; its answer stays behind.
+    if (c.via == Via::Serial) {
+        ASSERT_TRUE(waitFor([&] {
+            return session.state() == ConexaoSession::ReadAcknowledged ||
+                   session.state() == ConexaoSession::WriteAcknowledged;
+        }));
+    }
+    drainPostedEvents();
     EXPECT_TRUE(log.successes.isEmpty());
     clock.advance(c.via == Via::Tcp ? kIpAnswerTimeoutMs : kSerialAnswerTimeoutMs);
     ASSERT_TRUE(finished());
@@ -234,7 +263,8 @@ TEST_F(SimulatorSession, AnOwedRefreshAnswerIsNeverTakenForTheIdentification)
     ASSERT_TRUE(received(1));
     clock.advance(kIpAnswerTimeoutMs);
     ASSERT_TRUE(received(3));
-    QTest::qWait(50);
+    // The refresh answers: the one held back, then the one owed to the resend.
+    ASSERT_TRUE(answersArrived(2));
     EXPECT_EQ(log.ended, -1) << "still waiting for the identification";
     clock.advance(kIpAnswerTimeoutMs);
     ASSERT_TRUE(received(4));
@@ -311,7 +341,8 @@ TEST_F(SimulatorSession, BadCrcIsFollowedByAGoodResend)
     ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELMezvin, 0x30, faults));
     run(Via::Serial, model::QELMezvin, 0x30, LinkOperation::DownloadConfiguration);
     ASSERT_TRUE(received(5));
-    QTest::qWait(50);
+    ASSERT_TRUE(answersArrived(5));
+    EXPECT_EQ(replies.back().answer, AnswerState::Bad);
     EXPECT_TRUE(log.successes.isEmpty());
     clock.advance(8000);
     ASSERT_TRUE(finished());
@@ -326,7 +357,7 @@ TEST_F(SimulatorSession, ShortIpReadsAreResentNotStored)
     ASSERT_NO_FATAL_FAILURE(startSimulator(model::QELVeskal, 0x30, faults));
     run(Via::Tcp, model::QELVeskal, 0x30, LinkOperation::DownloadConfiguration);
     ASSERT_TRUE(received(4));
-    QTest::qWait(50);
+    ASSERT_TRUE(answersArrived(4));
     EXPECT_EQ(log.progress, 0);
     clock.advance(20000);
     ASSERT_TRUE(finished());

@@ -4,12 +4,15 @@
 // the session writes to a MemoryTransport and answers them as a handler
 // says, one event-loop turn later (as a socket would).
 
+#include "link/session/SessionOptions.h"
 #include "link/session/ConexaoSession.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/PanelFrame.h"
 #include "link/codec/SerialFrame.h"
 #include "link/io/MemoryTransport.h"
 #include "sim/SimPanel.h"
+#include "support/SimulatorSupport.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
@@ -19,6 +22,11 @@
 #include <memory>
 
 namespace qel::link::test {
+
+using qel::test::drainPostedEvents;
+using qel::test::kWaitMs;
+using qel::test::simulatorSetup;
+using qel::test::waitFor;
 
 struct Reply {
     QList<QByteArray> answers; // answer blocks [len][cmd][payload]
@@ -114,20 +122,6 @@ inline Handler simulatedPanel(sim::SimPanel &panel)
     };
 }
 
-// The session's inputs for the simulator's panel: model 52, firmware 3.0, the
-// simulator's default password.
-inline SessionSetup simulatorSetup(LinkOperation op, ConnectionKind kind = ConnectionKind::Ethernet)
-{
-    SessionSetup setup;
-    setup.kind = kind;
-    setup.model = 52;
-    setup.firmware = 0x30;
-    setup.password = QStringLiteral("402615");
-    setup.clientName = QStringLiteral("Sim");
-    setup.operation = op;
-    return setup;
-}
-
 // Everything the session told its caller.
 struct SessionLog {
     QStringList situations;
@@ -149,12 +143,5 @@ struct SessionLog {
         });
     }
 };
-
-constexpr int kWaitMs = 10000;
-
-inline bool waitFor(const std::function<bool()> &done, int ms = kWaitMs)
-{
-    return QTest::qWaitFor(done, ms);
-}
 
 } // namespace qel::link::test

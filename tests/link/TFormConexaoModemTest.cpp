@@ -2,7 +2,7 @@
 // the phone line and presses "&Conectar"; the window follows the call
 // through its controller and the modem link, against the simulator's modem
 // on a pseudo-terminal.
-#include "ModemSimSupport.h"
+#include "SessionTestSupport.h"
 
 #include "link/setup/ConexaoController.h"
 #include "link/setup/LinkConnector.h"
@@ -12,6 +12,7 @@
 #include "sim/SimModem.h"
 #include "sim/SimSerialPanel.h"
 #include "sim/Simulator.h"
+#include "support/ModemSimSupport.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ namespace qel::link {
 namespace {
 
 using namespace qel::link::test;
+using qel::test::ModemPortWatch;
 
 const QString kPhone = QStringLiteral("5551234");
 
@@ -44,10 +46,11 @@ protected:
         options.phone = kPhone;
         if (adjust)
             adjust(options);
-        const Status started = simulator.start(options);
-        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+        simulator.setClock(clock);
+        ASSERT_NO_FATAL_FAILURE(qel::test::startSimulator(simulator, options));
         port = std::make_unique<SerialTransport>(simulator.modem()->path(), 300);
-        modem.setPort(*port, modemCommandLines(defaultModemTexts(), QStringLiteral("ATE1")));
+        portWatch = std::make_unique<ModemPortWatch>(*port);
+        modem.setPort(*port, modemCommandLines(qel::test::defaultModemTexts(), QStringLiteral("ATE1")));
         QObject::connect(&modem, &ModemLink::statusChanged, [this](int s) { statuses << s; });
         QObject::connect(&modem, &ModemLink::ended, [this](int s) { ended << s; });
         QObject::connect(&controller, &ConexaoController::closeRequested, [this](bool ok) { closes << ok; });
@@ -62,7 +65,8 @@ protected:
     void setOperation(LinkOperation op) { controller.setSetup(simulatorSetup(op), ConnectionPlan{}); }
     bool initialised()
     {
-        return modemInitialised(modem, clock, [&] { return statuses.size() > 1; });
+        return qel::test::modemInitialised(modem, clock, *portWatch, *simulator.modem(),
+                                           [&] { return statuses.size() > 1; });
     }
     ConnectionInputs inputs() const
     {
@@ -94,8 +98,8 @@ protected:
     }
 
     qel::test::TempHome home;
+    ManualClock clock; // the link's and the simulated modem's
     sim::Simulator simulator;
-    ManualClock clock;
     MemoryImages images;
     ConexaoSession session{clock, images};
     LinkConnector connector{clock, session};
@@ -103,6 +107,7 @@ protected:
     ConexaoController controller{clock, session, connector, &modem};
     TFormConexao window;
     std::unique_ptr<SerialTransport> port;
+    std::unique_ptr<ModemPortWatch> portWatch;
     QList<int> statuses;
     QList<int> ended;
     QList<bool> closes;
@@ -209,10 +214,7 @@ TEST_F(PhoneWindow, AnswersTheCallBack)
     buttonTexts.clear();
 
     clock.advance(ModemLink::kReinitialiseMs);
-    for (int i = 0; i < 4; ++i) { // the hang-up string's pauses
-        QTest::qWait(50);
-        clock.advance(HayesModem::kPauseMs);
-    }
+    ASSERT_TRUE(qel::test::hangUpStringPassed(clock, *portWatch, *simulator.modem()));
     ASSERT_TRUE(waitFor([&] { return !closes.isEmpty(); }, 30000)) << modem.failureText().toStdString();
     EXPECT_EQ(closes, QList<bool>{true});
     EXPECT_EQ(window.result(), QDialog::Accepted);

@@ -224,7 +224,10 @@ TEST_F(TransportSim, ASilentCloudGetsTwoAttemptsThenNoAnswer)
     sim::SimCloud &cloud = *simulator.cloud();
     ASSERT_TRUE(waitFor([&] { return cloud.dialogue().size() == 1; }));
     clock.advance(9999);
-    QTest::qWait(50);
+    // The second request would have gone out within advance(): the
+    // connector counts it as it writes it.
+    EXPECT_EQ(connector.cloudDialogue().attempts(), 1);
+    drainPostedEvents();
     EXPECT_EQ(cloud.dialogue().size(), 1);
     clock.advance(1);
     ASSERT_TRUE(waitFor([&] { return cloud.dialogue().size() == 2; }));

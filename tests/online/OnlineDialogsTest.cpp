@@ -4,7 +4,8 @@
 #include "online/ui/TFormDelUsuarioQEL.h"
 #include "online/ui/TFormEdUsuarioQEL.h"
 
-#include "ShippedLanguage.h"
+#include "support/RecordingPrompter.h"
+#include "support/ShippedLanguage.h"
 #include "base/ModelCatalogue.h"
 
 #include <QCheckBox>
@@ -18,31 +19,19 @@
 namespace qel {
 namespace {
 
-struct Shown {
-    QString caption;
-    QString text;
-};
-
 class OnlineDialog : public ::testing::Test {
 protected:
-    // Every text the dialogs looked up is in the shipped file.
+    // Every text the dialogs looked up is in the shipped file; they show
+    // messages but never ask.
     void TearDown() override
     {
         const QStringList added = language.addedLines();
         EXPECT_TRUE(added.isEmpty()) << "Add to resources/Qeltrix.LNG:\n" << added.join('\n').toStdString();
-    }
-
-    Prompter recording()
-    {
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
-            shown.push_back({caption, text});
-        };
-        return prompter;
+        EXPECT_TRUE(prompts.asked.empty());
     }
 
     test::ShippedLanguageHome language;
-    std::vector<Shown> shown;
+    test::RecordingPrompter prompts;
 };
 
 // --- "Anulação de zonas" -----------------------------------------------------
@@ -164,7 +153,7 @@ class PanelUsers : public OnlineDialog {};
 TEST_F(PanelUsers, InsertionAcceptsTheLastUserWithItsSettings)
 {
     TFormEdUsuarioQEL form;
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.setSenhaMask(TFormEdUsuarioQEL::kSenhaQuatroDigitos);
     form.setExistingUsers({"1", "2"});
     form.show();
@@ -176,7 +165,7 @@ TEST_F(PanelUsers, InsertionAcceptsTheLastUserWithItsSettings)
     form.permiteAtivarBox()->setChecked(true);
     form.particaoBox(7)->setChecked(true);
     form.okButton()->click();
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(form.result(), PanelUserDialog::ResultOk);
     const NewPanelUsers users = form.newUsers();
     EXPECT_EQ(users.range, (PanelUserRange{3996, 0}));
@@ -190,27 +179,27 @@ TEST_F(PanelUsers, InsertionAcceptsTheLastUserWithItsSettings)
 TEST_F(PanelUsers, InvalidInsertionShowsAvisoAndStaysOpen)
 {
     TFormEdUsuarioQEL form;
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.show();
     QTest::keyClicks(form.startEdit(), "3997");
     form.okButton()->click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Aviso");
-    EXPECT_EQ(shown[0].text, QStringLiteral("Informe um número (entre 1 e 3996) para o usuário"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Aviso");
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Informe um número (entre 1 e 3996) para o usuário"));
     EXPECT_TRUE(form.isVisible());
 
     form.startEdit()->setText("10");
     form.endEdit()->setText("10");
     form.okButton()->click();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, QStringLiteral("Usuário final deve ser maior que usuário inicial"));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Usuário final deve ser maior que usuário inicial"));
     EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(PanelUsers, EndUserClearsAndDisablesThePassword)
 {
     TFormEdUsuarioQEL form;
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.show();
     QTest::keyClicks(form.startEdit(), "10");
     QTest::keyClicks(form.senhaEdit(), "4321");
@@ -233,7 +222,7 @@ TEST_F(PanelUsers, EndUserClearsAndDisablesThePassword)
 TEST_F(PanelUsers, RemovalChecksThatTheUsersExist)
 {
     TFormDelUsuarioQEL form;
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.setExistingUsers({"7", "9"});
     form.setStartUser(7);
     form.show();
@@ -241,9 +230,9 @@ TEST_F(PanelUsers, RemovalChecksThatTheUsersExist)
     EXPECT_EQ(form.startEdit()->text(), "7");
     QTest::keyClicks(form.endEdit(), "8");
     form.okButton()->click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Aviso");
-    EXPECT_EQ(shown[0].text, QStringLiteral("Usuário 8 não existe"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Aviso");
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Usuário 8 não existe"));
     EXPECT_TRUE(form.isVisible());
 
     form.endEdit()->setText("9");
@@ -255,11 +244,11 @@ TEST_F(PanelUsers, RemovalChecksThatTheUsersExist)
 TEST_F(PanelUsers, CancelClosesWithResultTwo)
 {
     TFormDelUsuarioQEL form;
-    form.setPrompter(recording());
+    form.setPrompter(prompts.prompter());
     form.show();
     form.cancelarButton()->click();
     EXPECT_EQ(form.result(), PanelUserDialog::ResultCancelar);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "online/PanelUserChecks.h"
 
-#include "ShippedLanguage.h"
+#include "support/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 

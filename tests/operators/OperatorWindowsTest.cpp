@@ -7,7 +7,8 @@
 #include "operators/ui/TFormTrocaSenha.h"
 #include "operators/ui/TFormUsuarios.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
+#include "support/RecordingPrompter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,32 +21,12 @@
 namespace qel {
 namespace {
 
-// What the windows showed, instead of boxes that wait for a click.
-struct Shown {
-    QString caption;
-    QString text;
-};
-
 class OperatorWindows : public test::QelDatabaseTest {
 protected:
-    Prompter recording(bool answer = true)
-    {
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
-            shown.push_back({caption, text});
-        };
-        prompter.ask = [this, answer](QWidget *, const QString &caption, const QString &text) {
-            asked.push_back({caption, text});
-            return answer;
-        };
-        prompter.saveFile = [](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
-        return prompter;
-    }
+    QString lastMessage() const { return prompts.lastShown(); }
 
-    QString lastMessage() const { return shown.empty() ? QString() : shown.back().text; }
-
-    std::vector<Shown> shown;
-    std::vector<Shown> asked;
+    // What the windows showed, instead of boxes that wait for a click.
+    test::RecordingPrompter prompts;
 };
 
 class LoginWindow : public OperatorWindows {
@@ -55,7 +36,7 @@ protected:
         OperatorWindows::SetUp();
         ana = addOperator("Ana Lima", "analima", "Segredo1", 3);
         form = std::make_unique<TFormAcesso>(db());
-        form->setPrompter(recording());
+        form->setPrompter(prompts.prompter());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
@@ -83,7 +64,7 @@ TEST_F(LoginWindow, EnterInLoginMovesToPasswordAndEnterThereLogsIn)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     ASSERT_TRUE(form->operador());
     EXPECT_EQ(form->operador()->codigo, ana);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(LoginWindow, QuotesCannotBeTypedAndTrocarNeedsALogin)
@@ -119,9 +100,9 @@ TEST_P(LoginMessages, FailingCheckShowsItsMessageAndKeepsTheWindow)
     type(form->loginEdit(), c.login);
     type(form->passwordEdit(), c.password);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Erro");
-    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Erro");
+    EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.message));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->operador());
     QLineEdit *focused = c.focusOnLogin ? form->loginEdit() : form->passwordEdit();
@@ -180,13 +161,13 @@ TEST_F(LoginWindow, TrocarWithAWrongPasswordOrACancelChangesNothing)
 TEST_F(OperatorWindows, ChangePasswordWindowWantsEqualFieldsOfFourCharacters)
 {
     TFormTrocaSenha dialog;
-    dialog.setPrompter(recording());
+    dialog.setPrompter(prompts.prompter());
     dialog.show();
     QTest::keyClicks(dialog.newEdit(), "abcd");
     QTest::keyClicks(dialog.confirmEdit(), "abce");
     dialog.confirmar();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(prompts.shown.empty());
 
     dialog.newEdit()->setText("abc");
     dialog.confirmEdit()->setText("abc");
@@ -204,7 +185,7 @@ TEST_F(OperatorWindows, ChangePasswordWindowWantsEqualFieldsOfFourCharacters)
 TEST_F(OperatorWindows, EditWindowShowsTheRuleAndFocusesItsField)
 {
     TFormEdUsuario editor(db(), HistoryAuthor{1, 0});
-    editor.setPrompter(recording());
+    editor.setPrompter(prompts.prompter());
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     EXPECT_EQ(editor.levelBox()->currentText(), "Operador");
@@ -212,7 +193,7 @@ TEST_F(OperatorWindows, EditWindowShowsTheRuleAndFocusesItsField)
     QTest::keyClicks(editor.nameEdit(), "Bruno");
     QTest::keyClicks(editor.loginEdit(), "bru");
     EXPECT_FALSE(editor.SalvaEdicao());
-    EXPECT_EQ(shown.back().caption, "Erro");
+    EXPECT_EQ(prompts.shown.back().caption, "Erro");
     EXPECT_EQ(lastMessage(), "Informe um identificador contendo pelo menos 4 caracteres para login do usuário");
     EXPECT_TRUE(editor.loginEdit()->hasFocus());
 
@@ -233,7 +214,8 @@ TEST_F(OperatorWindows, ListDeletesOnlyAfterYesAndNeverTheLastAdministrator)
 {
     const int bia = addOperator("Bia", "biab", "1234", 2);
     TFormUsuarios list(db(), HistoryAuthor{1, 0});
-    list.setPrompter(recording(false));
+    prompts.answerAll(false);
+    list.setPrompter(prompts.prompter());
     list.show();
     list.CarregaItens(1);
     ASSERT_EQ(list.grid()->rowCount(), 2);
@@ -241,18 +223,18 @@ TEST_F(OperatorWindows, ListDeletesOnlyAfterYesAndNeverTheLastAdministrator)
     EXPECT_EQ(list.selectedCode(), 1);
 
     QTest::keyClick(list.grid(), Qt::Key_Delete);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Informação");
-    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].caption, "Informação");
+    EXPECT_TRUE(prompts.asked.empty());
 
     list.CarregaItens(bia);
     QTest::keyClick(list.grid(), Qt::Key_Delete);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].caption, "Confirmação");
-    EXPECT_EQ(asked[0].text, "Confirma exclusão de Bia ?");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].caption, "Confirmação");
+    EXPECT_EQ(prompts.asked[0].text, "Confirma exclusão de Bia ?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM USUARIO"), 2);
 
-    list.setPrompter(recording(true));
+    prompts.answerAll(true);
     QTest::keyClick(list.grid(), Qt::Key_Delete);
     EXPECT_EQ(count("SELECT COUNT(*) FROM USUARIO"), 1);
     EXPECT_EQ(list.grid()->rowCount(), 1);
@@ -261,7 +243,7 @@ TEST_F(OperatorWindows, ListDeletesOnlyAfterYesAndNeverTheLastAdministrator)
 TEST_F(OperatorWindows, InsertOpensANewOperatorAndTheListSelectsIt)
 {
     TFormUsuarios list(db(), HistoryAuthor{1, 0});
-    list.setPrompter(recording());
+    list.setPrompter(prompts.prompter());
     list.setEditRunner([](TFormEdUsuario &editor) {
         EXPECT_TRUE(editor.nameEdit()->text().isEmpty());
         editor.nameEdit()->setText("Carla");

@@ -7,7 +7,7 @@
 #include "base/NameTables.h"
 #include "widgets/Prompter.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
 #include <QSqlRecord>
 

@@ -3,7 +3,7 @@
 // client, connecting, transfers through the connection window, the command
 // line of a monitoring receiver and the operator levels.
 
-#include "history/QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 #include "history/ui/TFormHistorico.h"
 #include "link/service/LinkService.h"
 #include "base/CredentialCipher.h"
@@ -20,6 +20,8 @@
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingPrompter.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -68,15 +70,10 @@ protected:
     void makeWindow(const QString &commandLine, std::optional<OperadorLogado> login = std::nullopt)
     {
         window = std::make_unique<TFormMain>();
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &caption, const QString &text) {
-            messages << caption + ": " + text;
+        prompts.answer = [this](const test::Prompt &question) {
+            return !refuse.contains(question.text.section('\n', 0, 0));
         };
-        prompter.ask = [this](QWidget *, const QString &, const QString &text) {
-            questions << text;
-            return !refuse.contains(text.section('\n', 0, 0));
-        };
-        window->setPrompter(prompter);
+        window->setPrompter(prompts.prompter());
         window->setLoginPrompt([login](QWidget *) { return login; });
         window->setQuitHandler([this] { quitCalled = true; });
         window->receiveCommandLine(kProgram + commandLine);
@@ -165,19 +162,22 @@ protected:
         return count(QString("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = %1").arg(action));
     }
 
+    // "Caption: text" of each message, and the text of each question.
+    QStringList messages() const { return prompts.shownLines(); }
+    QStringList questions() const { return prompts.askedTexts(); }
+
     sim::Simulator simulator;
     QObject clicker;
-    std::unique_ptr<TFormMain> window;
-    QStringList messages;
-    QStringList questions;
+    test::RecordingPrompter prompts;
     QStringList refuse; // first lines of the questions answered No
+    std::unique_ptr<TFormMain> window;
     bool quitCalled = false;
 };
 
 TEST_F(MainWindow, CommandLineLoginRightAndWrong)
 {
     makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=%1;").arg(test::kAdminPassword));
-    ASSERT_TRUE(loggedIn()) << messages.join('\n').toStdString();
+    ASSERT_TRUE(loggedIn()) << messages().join('\n').toStdString();
     EXPECT_EQ(window->statusText(0), "Usuário: Administrador");
     EXPECT_EQ(history(history_action::Login), 1);
     EXPECT_TRUE(window->toolAction("&Usuários")->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(MainWindow, CommandLineLoginRightAndWrong)
     makeWindow(QStringLiteral("USUARIO=ADMIN;SENHA=errada;"));
     EXPECT_FALSE(loggedIn());
     EXPECT_TRUE(quitCalled);
-    EXPECT_EQ(messages.value(0), "Aviso: Parâmetros de acesso incorretos. O programa será encerrado.");
+    EXPECT_EQ(messages().value(0), "Aviso: Parâmetros de acesso incorretos. O programa será encerrado.");
 }
 
 TEST_F(MainWindow, CancelledLoginEndsTheProgram)
@@ -197,7 +197,7 @@ TEST_F(MainWindow, CancelledLoginEndsTheProgram)
     makeWindow(QString());
     EXPECT_FALSE(loggedIn());
     EXPECT_TRUE(quitCalled);
-    EXPECT_EQ(messages.value(0), "Aviso: Usuário não informado. O programa será encerrado.");
+    EXPECT_EQ(messages().value(0), "Aviso: Usuário não informado. O programa será encerrado.");
 }
 
 TEST_F(MainWindow, OpenAndCloseAClient)
@@ -252,7 +252,7 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     EXPECT_TRUE(window->workSession().connected);
 
     window->EnviaConfiguracoes(0);
-    EXPECT_EQ(questions.value(0), "Confirma envio de todas as configurações ?");
+    EXPECT_EQ(questions().value(0), "Confirma envio de todas as configurações ?");
     ASSERT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
     EXPECT_TRUE(window->workSession().connected);
     EXPECT_TRUE(window->lastActionText().startsWith("Configurações enviadas às ")) << window->lastActionText().toStdString();
@@ -265,7 +265,7 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     EXPECT_FALSE(window->downloadButton()->isEnabled());
     EXPECT_TRUE(window->toolAction("&Clientes")->isEnabled());
     EXPECT_EQ(window->statusText(2), "Situação: Desconectado");
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
@@ -276,7 +276,7 @@ TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
                              .arg(simulator.receiver()->port());
     makeWindow(line);
     ASSERT_TRUE(loggedIn());
-    ASSERT_TRUE(connected()) << messages.join('\n').toStdString();
+    ASSERT_TRUE(connected()) << messages().join('\n').toStdString();
     const QString description = QStringLiteral("Conta 12AB na porta %1").arg(simulator.receiver()->port());
     EXPECT_EQ(window->workSession().clientName, description);
     EXPECT_EQ(count(QString("SELECT COUNT(*) FROM QELCLIENTE WHERE QEL_DESCRICAO = '%1'").arg(description)), 1);
@@ -299,7 +299,7 @@ TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
     // The account FFFF does nothing but close what was open.
     window->receiveCommandLine(kProgram + "CONTA=FFFF;");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
-    QTest::qWait(50);
+    test::drainPostedEvents();
     EXPECT_FALSE(window->workSession().clientOpen());
     EXPECT_EQ(count("SELECT COUNT(*) FROM QELCLIENTE"), 1);
 }
@@ -314,15 +314,15 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
     ASSERT_TRUE(settled());
     refuse << "A conta configurada é diferente da conta utilizada para conexão.";
     window->EnviaConfiguracoes(0);
-    ASSERT_EQ(questions.size(), 2) << questions.join("|").toStdString();
-    EXPECT_EQ(questions[1], "A conta configurada é diferente da conta utilizada para conexão.\n"
+    ASSERT_EQ(questions().size(), 2) << questions().join("|").toStdString();
+    EXPECT_EQ(questions()[1], "A conta configurada é diferente da conta utilizada para conexão.\n"
                             "Confirma envio das configurações ?");
     EXPECT_EQ(history(history_action::EnvioConfiguracoes), 0);
 
     // One page, confirmed: sent.
     refuse.clear();
     window->EnviaConfiguracoes(4);
-    EXPECT_EQ(questions[2], "Confirma o envio das configurações da aba em edição ?\n"
+    EXPECT_EQ(questions()[2], "Confirma o envio das configurações da aba em edição ?\n"
                             "Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
     EXPECT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
 }
@@ -432,7 +432,14 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
     EXPECT_TRUE(conexao->isVisible());
 
     window->receiveCommandLine(kProgram + "CONTA=FFFF;");
-    QTest::qWait(50);
+    // The window acts on a line after a short delay of its own clock
+    // (kCommandLineMs), which is the real time here. The panel takes its
+    // latency over every answer, so its second command from now comes
+    // after that delay has passed: the line has then been looked at.
+    const qsizetype commands = simulator.panel()->received().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.panel()->received().size() >= commands + 2; }, kWaitMs));
+    static_assert(session::WorkSessionController::kCommandLineMs < 20);
+    test::drainPostedEvents();
     EXPECT_TRUE(window->workSession().clientOpen());
     // The transfer finished and was recorded before the client was closed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
@@ -480,7 +487,7 @@ TEST_F(MainWindow, FitsA1280x720ScreenWithAClientOfEachModelOpen)
         ASSERT_TRUE(window->abrirCliente(code)) << model.name;
         ++opened;
         window->resize(screen);
-        QTest::qWait(0);
+        test::drainPostedEvents(); // the layout requests
         const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
         EXPECT_LE(needed.width(), screen.width()) << model.name;
         EXPECT_LE(needed.height(), screen.height()) << model.name;
@@ -523,7 +530,7 @@ TEST_F(MainWindow, AManualThatCannotBeOpenedShowsItsAddress)
     });
     window->toolAction("&Manual")->trigger();
     EXPECT_EQ(asked, QUrl("https://manual.example/qeltrix"));
-    EXPECT_EQ(messages.value(0), "Informação: Não foi possível abrir o manual neste computador. Abra este endereço "
+    EXPECT_EQ(messages().value(0), "Informação: Não foi possível abrir o manual neste computador. Abra este endereço "
                                  "em um navegador:\nhttps://manual.example/qeltrix");
 }
 
@@ -534,7 +541,7 @@ TEST_F(MainWindow, ToolButtonsRefuseALowLevel)
     EXPECT_FALSE(window->toolAction("&Usuários")->isEnabled());
     window->toolAction("&Usuários")->setEnabled(true);
     window->toolAction("&Usuários")->trigger();
-    EXPECT_EQ(messages.value(0), "Erro: Usuário não possui autorização de acesso à esta função");
+    EXPECT_EQ(messages().value(0), "Erro: Usuário não possui autorização de acesso à esta função");
 }
 
 } // namespace

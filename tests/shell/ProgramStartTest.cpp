@@ -75,8 +75,9 @@ TEST_F(ProgramStart, SecondStartHandsOverAndEndsAndAfterTheFirstANewStartIsFirst
 
     QProcess third;
     start(third);
+    // Only the third can be listening: it runs as the first.
     ASSERT_TRUE(listening());
-    EXPECT_FALSE(third.waitForFinished(1000)) << "a start after the first ended must run as the first";
+    EXPECT_EQ(third.state(), QProcess::Running) << "a start after the first ended must run as the first";
     third.kill();
     third.waitForFinished(kStartMs);
 }

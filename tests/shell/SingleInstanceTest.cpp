@@ -1,8 +1,11 @@
 #include "shell/SingleInstance.h"
 
 #include "support/QtPrinters.h"
+#include "support/Waiting.h"
 
+#include <QChildEvent>
 #include <QDataStream>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QUuid>
@@ -21,6 +24,30 @@ QByteArray message(quint32 statedLength, const QByteArray &payload)
     QDataStream(&bytes, QIODevice::WriteOnly) << statedLength;
     return bytes + payload;
 }
+
+// Counts the connections a listening instance has let go of: each accepted
+// connection is a child of its server until it is done with.
+class ConnectionsDone : public QObject {
+public:
+    explicit ConnectionsDone(const SingleInstance &instance) : m_server(instance.findChild<QLocalServer *>())
+    {
+        if (m_server)
+            m_server->installEventFilter(this);
+    }
+    bool listening() const { return m_server != nullptr; }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildRemoved)
+            ++count;
+        return false;
+    }
+
+private:
+    QLocalServer *m_server;
+};
 
 } // namespace
 
@@ -65,7 +92,10 @@ TEST(SingleInstance, BadHandOversAreDropped)
     SingleInstance first(key);
     ASSERT_FALSE(first.CheckPrevious("x;"));
     QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+    ConnectionsDone done(first);
+    ASSERT_TRUE(done.listening());
 
+    int connections = 0;
     for (const QByteArray &bad : {message(0x7FFFFFFF, "SENHA=1234;"), message(100, "SENHA=1234;"),
                                   QByteArray("\x00\x00", 2)}) {
         QLocalSocket peer;
@@ -74,7 +104,10 @@ TEST(SingleInstance, BadHandOversAreDropped)
         peer.write(bad);
         peer.waitForBytesWritten(2000);
         peer.disconnectFromServer();
-        EXPECT_FALSE(received.wait(300));
+        ++connections;
+        ASSERT_TRUE(test::waitFor([&] { return done.count == connections; })) << "the instance lets it go";
+        test::drainPostedEvents();
+        EXPECT_EQ(received.count(), 0);
     }
 
     // Bytes after the stated length are not part of the command line.

@@ -6,7 +6,7 @@
 // transfer that did not complete stores nothing and records nothing.
 
 #include "shell/session/WorkSessionController.h"
-#include "history/QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 #include "link/setup/ConexaoController.h"
 #include "base/CredentialCipher.h"
 #include "base/ModelCatalogue.h"
@@ -15,6 +15,8 @@
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingPrompter.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
@@ -102,12 +104,9 @@ protected:
         database.main = [this] { return db(); };
         database.timer = [this] { return db(); };
         session = std::make_unique<WorkSessionController>(clock, database);
-        session->setPrompter(
-            OperatorPrompter{[this](const QString &caption, const QString &text) { messages << caption + ": " + text; },
-                             [this](const QString &text) {
-                                 questions << text;
-                                 return true;
-                             }});
+        session->setPrompter(OperatorPrompter{
+            [this](const QString &caption, const QString &text) { prompts.show(caption, text); },
+            [this](const QString &text) { return prompts.ask(QString(), text); }});
         window = std::make_unique<WindowStandIn>(*session);
     }
 
@@ -152,7 +151,7 @@ protected:
         window->pressConnect();
         const bool up = waitForState(WorkState::Connected);
         if (!up)
-            ADD_FAILURE() << workStateName(session->state()) << " " << messages.join('\n').toStdString() << " "
+            ADD_FAILURE() << workStateName(session->state()) << " " << messages().join('\n').toStdString() << " "
                           << session->link().session().situationText().toStdString();
         return up;
     }
@@ -201,12 +200,15 @@ protected:
         }
     }
 
+    // "Caption: text" of each message, and the text of each question.
+    QStringList messages() const { return prompts.shownLines(); }
+    QStringList questions() const { return prompts.askedTexts(); }
+
     sim::Simulator simulator;
     link::ManualClock clock;
+    test::RecordingPrompter prompts;
     std::unique_ptr<WorkSessionController> session;
     std::unique_ptr<WindowStandIn> window;
-    QStringList messages;
-    QStringList questions;
     std::uint8_t m_model = 0;
 };
 
@@ -223,7 +225,7 @@ TEST_F(WorkSessionFlow, ADownloadThatCompletesIsStoredOnce)
     // Nothing else starts while it moves.
     session->EnviaConfiguracoes(0);
     session->BtnConectarClick();
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(questions().isEmpty());
     ASSERT_TRUE(waitForState(WorkState::Connected));
     EXPECT_FALSE(window->shown);
     expectOutcome(client, before, {1, 1, 0, 1, 0, WorkState::Connected});
@@ -379,7 +381,7 @@ TEST_F(WorkSessionFlow, AHandOverDuringAnUploadWaitsForIt)
     session->BaixarConfiguracoes(0);
     ASSERT_TRUE(waitForState(WorkState::Connected));
     session->EnviaConfiguracoes(0);
-    ASSERT_EQ(questions.value(0), "Confirma envio de todas as configurações ?");
+    ASSERT_EQ(questions().value(0), "Confirma envio de todas as configurações ?");
     ASSERT_EQ(session->state(), WorkState::Transferring);
     session->receiveCommandLine(kProgram + "CONTA=FFFF;");
     clock.advance(WorkSessionController::kCommandLineMs);
@@ -412,7 +414,7 @@ TEST_F(WorkSessionFlow, ClosingTheProgramDuringATransferStoresNothing)
     EXPECT_TRUE(closedSignal);
     // Whatever is still on its way from the window changes nothing.
     window->finish(true);
-    QTest::qWait(50);
+    test::drainPostedEvents();
     expectOutcome(client, before, {0, 0, 0, 1, 1, WorkState::ClientOpen});
     EXPECT_EQ(history(history_action::Logout), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOCLI"), 0);
@@ -458,13 +460,13 @@ TEST_F(WorkSessionFlow, ANortakClientOpensWithoutEditorOrTransfers)
     ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO = 37 WHERE QEL_CODIGO = ?").bind(code).exec());
     session->loggedIn(OperadorLogado{"Administrador", 1, 1});
     const int before = configurations(code);
-    ASSERT_TRUE(session->openClient(code)) << messages.join('\n').toStdString() << workStateName(session->state());
+    ASSERT_TRUE(session->openClient(code)) << messages().join('\n').toStdString() << workStateName(session->state());
     EXPECT_FALSE(session->editorShown());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Informação: A edição de configurações deste modelo de central ainda não "
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("Informação: A edição de configurações deste modelo de central ainda não "
                                        "está disponível nesta versão do programa."))
-        << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith("QEL Nortak"));
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].endsWith("QEL Nortak"));
 
     MainInputs in;
     in.rights = rightsFor(1);
@@ -507,14 +509,14 @@ TEST_F(WorkSessionFlow, AnUploadChecksThePasswordsPageFirstAndTheConvertedAccoun
 
     editor.refusal = QStringLiteral("Senha repetida");
     session->EnviaConfiguracoes(0);
-    EXPECT_EQ(messages, QStringList{"Aviso: Senha repetida"});
-    EXPECT_TRUE(questions.isEmpty()) << "the check comes before the confirmation";
+    EXPECT_EQ(messages(), QStringList{"Aviso: Senha repetida"});
+    EXPECT_TRUE(questions().isEmpty()) << "the check comes before the confirmation";
 
     editor.refusal.clear();
     editor.corrupt = true;
     session->EnviaConfiguracoes(0);
-    EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(messages.value(1),
+    EXPECT_EQ(questions().size(), 1);
+    EXPECT_EQ(messages().value(1),
               "Aviso: Ocorreu uma falha interna, necessário encerrar a edição e recarregar esta central.");
     ASSERT_TRUE(waitForState(WorkState::LoggedIn));
     EXPECT_FALSE(session->values().clientOpen());

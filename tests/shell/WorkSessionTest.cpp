@@ -2,7 +2,7 @@
 // receiver's command line names (found or created on a real database), the
 // open client's link values and the operator levels' rights.
 
-#include "history/QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 #include "base/CredentialCipher.h"
 #include "base/NameTables.h"
 #include "shell/session/CommandLine.h"

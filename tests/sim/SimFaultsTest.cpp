@@ -7,6 +7,7 @@
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 #include "support/QtPrinters.h"
+#include "support/Waiting.h"
 
 #include <QElapsedTimer>
 
@@ -86,7 +87,10 @@ TEST_P(FaultFixture, ALateAnswerGoesOutAheadOfTheNextFramesAnswer)
     if (serialLink())
         serial.decoder.expectAcknowledge(0x12);
     sendOnly(ok(link::TXComandoLeituraEEProm(24, 0x0300, 4)));
-    QTest::qWait(100);
+    // The panel has the frame, and on a serial link has acknowledged it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sim.panel()->received().size() == 3 && (!serialLink() || !serial.events.empty()); }, kWaitMs));
+    qel::test::drainPostedEvents();
     if (serialLink()) {
         // Only its acknowledgement came.
         ASSERT_EQ(serial.events.size(), 1u);

@@ -68,6 +68,7 @@ protected:
         EXPECT_EQ(answerData(*back), kWritten);
     }
 
+    link::ManualClock clock; // the modem's guard time; outlives the simulator
     Simulator sim;
 };
 
@@ -119,9 +120,10 @@ protected:
     {
         o.modem = true;
         o.modemOptions.echo = false;
-        o.modemOptions.guardMs = 20;
+        o.modemOptions.guardMs = kGuardMs;
         o.modemOptions.callBackDelayMs = 10;
         o.modemOptions.ringIntervalMs = 20;
+        sim.setClock(clock);
         start(o);
         ASSERT_TRUE(line.open(sim.modem()->path()));
         line.setFraming(false);
@@ -139,7 +141,22 @@ protected:
         EXPECT_EQ(reply.ack, AckState::Positive);
         return reply.answer;
     }
+    // Dials the panel; the line then carries its frames.
+    void call()
+    {
+        ASSERT_TRUE(at("ATDT5551234", "CONNECT"));
+        ASSERT_EQ(sim.modem()->state(), SimModem::State::Online);
+    }
+    // Writes "+++" during a call and waits until the modem has heard it.
+    void escape()
+    {
+        line.setFraming(false);
+        line.clearText();
+        line.write("+++");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.modem()->guardTimeRunning(); }, kWaitMs));
+    }
 
+    static constexpr int kGuardMs = 1000;
     SerialClient line;
 };
 
@@ -154,14 +171,37 @@ TEST_F(SimModemLink, DialsThePanelAndCarriesSerialFrames)
     readAndWrite([&](const QByteArray &block) { return exchange(block); });
     EXPECT_EQ(panel().received().first().link, LinkKind::Modem);
 
-    // The program's hang-up: "+++", a pause, ATH0.
-    line.setFraming(false);
-    line.clearText();
-    line.write("+++");
-    ASSERT_TRUE(line.waitText("\r\nOK\r\n"));
+    // The program's hang-up: "+++", a pause, ATH0. The escape counts once
+    // the line stayed quiet for the guard time after it.
+    ASSERT_NO_FATAL_FAILURE(escape());
+    clock.advance(kGuardMs - 1);
+    EXPECT_EQ(sim.modem()->state(), SimModem::State::Online);
+    clock.advance(1);
     EXPECT_EQ(sim.modem()->state(), SimModem::State::OnlineCommand);
+    ASSERT_TRUE(line.waitText("\r\nOK\r\n"));
     EXPECT_TRUE(at("ATH0", "\r\nOK\r\n"));
     EXPECT_EQ(sim.modem()->state(), SimModem::State::Command);
+}
+
+// "+++" inside the data is no escape: a byte before the guard time is over
+// keeps the call in data mode, and "ATH0" then goes to the panel as data.
+TEST_F(SimModemLink, DataWithinTheGuardTimeKeepsTheCallUp)
+{
+    startModem(options());
+    ASSERT_NO_FATAL_FAILURE(call());
+    ASSERT_NO_FATAL_FAILURE(escape());
+    clock.advance(kGuardMs - 1);
+    line.write("ATH0\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sim.modem()->guardTimeRunning(); }, kWaitMs));
+    clock.advance(kGuardMs);
+    EXPECT_EQ(sim.modem()->state(), SimModem::State::Online);
+    EXPECT_FALSE(sim.modem()->commandLines().contains(QStringLiteral("ATH0")));
+
+    // The same escape followed by silence leaves data mode.
+    ASSERT_NO_FATAL_FAILURE(escape());
+    clock.advance(kGuardMs);
+    EXPECT_EQ(sim.modem()->state(), SimModem::State::OnlineCommand);
+    EXPECT_TRUE(line.waitText("\r\nOK\r\n"));
 }
 
 TEST_F(SimModemLink, BusyUnknownNumberAndEcho)

@@ -3,7 +3,7 @@
 #include "tools/CommSettings.h"
 #include "base/Language.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,8 @@
 #include "base/Language.h"
 #include "tools/ui/TFormConfig.h"
 
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
+#include "support/RecordingPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,18 +28,12 @@ protected:
     {
         QelDatabaseTest::SetUp();
         form = std::make_unique<TFormConfig>(db());
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &, const QString &text) { shown << text; };
-        prompter.ask = [this](QWidget *, const QString &, const QString &text) {
-            asked << text;
-            return true;
-        };
-        form->setPrompter(prompter);
+        form->setPrompter(prompts.prompter());
         form->LePortasSeriais({"COM1", "COM3"});
     }
 
+    test::RecordingPrompter prompts;
     std::unique_ptr<TFormConfig> form;
-    QStringList shown, asked;
 };
 
 TEST_F(CommSettingsWindow, StoredPortMissingShowsNoSelectionAndSavesAsPortOne)
@@ -55,10 +50,10 @@ TEST_F(CommSettingsWindow, StoredPortMissingShowsNoSelectionAndSavesAsPortOne)
     EXPECT_EQ(form->initEdit()->text(), "AT&F");
 
     EXPECT_FALSE(form->SalvaEdicao());
-    EXPECT_EQ(shown.back(), Translate("Selecione a porta serial do modem"));
+    EXPECT_EQ(prompts.lastShown(), Translate("Selecione a porta serial do modem"));
 
     form->modemBox()->setChecked(false);
-    ASSERT_TRUE(form->SalvaEdicao()) << shown.join('\n').toStdString();
+    ASSERT_TRUE(form->SalvaEdicao()) << prompts.shownTexts().join('\n').toStdString();
     EXPECT_EQ(CarregaConfig(db())->porta, 1);
 
     form->modemBox()->setChecked(true);
@@ -81,12 +76,12 @@ TEST_F(CommSettingsWindow, ReceiversAreAddedWithDefaultsWhenTheListIsEmptyAndRem
     EXPECT_TRUE(form->receiverGrid()->item(0, 1)->text().startsWith(Translate("Receptor IP")));
 
     form->novoReceptor(); // without defaults now: refused for want of a description
-    EXPECT_EQ(shown.back(), Translate("Informe uma descrição para o receptor IP"));
+    EXPECT_EQ(prompts.lastShown(), Translate("Informe uma descrição para o receptor IP"));
     EXPECT_EQ(form->receiverGrid()->rowCount(), 1);
 
     form->receiverGrid()->selectRow(0);
     form->apagarReceptor();
-    EXPECT_TRUE(asked.back().startsWith(Translate("Confirma exclusão de")));
+    EXPECT_TRUE(prompts.asked.back().text.startsWith(Translate("Confirma exclusão de")));
     EXPECT_EQ(form->receiverGrid()->rowCount(), 0);
     EXPECT_TRUE(listReceivers(db())->isEmpty());
 }
@@ -114,7 +109,7 @@ TEST_P(CommSettingsDuration, TypedValueIsBroughtIntoTheRangeAndShown)
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, GetParam().typed);
-    ASSERT_TRUE(form->SalvaEdicao()) << shown.join('\n').toStdString();
+    ASSERT_TRUE(form->SalvaEdicao()) << prompts.shownTexts().join('\n').toStdString();
     EXPECT_EQ(CarregaConfig(db())->duracao, GetParam().stored);
     EXPECT_EQ(box->text(), QString::number(GetParam().stored));
 }

@@ -5,8 +5,9 @@
 #include "base/Language.h"
 #include "tools/ui/TFormSupervisao.h"
 
-#include "QelTestDatabase.h"
-#include "db/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
+#include "support/RecordingPrompter.h"
+#include "support/DbTestSupport.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -26,13 +27,7 @@ protected:
         QelDatabaseTest::SetUp();
         ASSERT_TRUE(timer.open(databasePath(), test::embeddedLogin().user, test::embeddedLogin().password));
         form = std::make_unique<TFormSupervisao>(db(), timer.database());
-        Prompter prompter;
-        prompter.show = [this](QWidget *, const QString &, const QString &text) { shown << text; };
-        prompter.ask = [this](QWidget *, const QString &, const QString &text) {
-            asked << text;
-            return true;
-        };
-        form->setPrompter(prompter);
+        form->setPrompter(prompts.prompter());
     }
 
     QString cell(int row, int column) const
@@ -71,8 +66,8 @@ protected:
     }
 
     db::Connection timer{"timer"};
+    test::RecordingPrompter prompts;
     std::unique_ptr<TFormSupervisao> form;
-    QStringList shown, asked;
 };
 
 TEST_F(Supervision, ListsMarksUntilReleasedEvenOfGoneClients)
@@ -101,7 +96,7 @@ TEST_F(Supervision, ListsMarksUntilReleasedEvenOfGoneClients)
 
     form->grid()->selectRow(1 - goneRow);
     form->Liberar();
-    EXPECT_EQ(asked.back(), Translate("Remover da lista para liberar edição para outro usuário ?"));
+    EXPECT_EQ(prompts.asked.back().text, Translate("Remover da lista para liberar edição para outro usuário ?"));
     EXPECT_EQ(form->refreshTimer()->interval(), 100) << "refreshes at once";
     form->Atualiza();
     ASSERT_EQ(form->grid()->rowCount(), 1);
@@ -116,7 +111,7 @@ TEST_F(Supervision, EmptyListHasOneBlankRowAndReleaseDoesNothing)
     EXPECT_TRUE(cell(0, 0).isEmpty());
     form->grid()->selectRow(0);
     form->Liberar();
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 // Two desks left marks on one client: "Cod" reads the same on both rows, and
@@ -177,9 +172,7 @@ TEST_P(SupervisionRelease, ActsOnTheMarkAskedAboutWhateverTheListDoesMeanwhile)
     form->grid()->selectRow(0);
 
     bool refreshRunning = true;
-    Prompter prompter;
-    prompter.show = [this](QWidget *, const QString &, const QString &text) { shown << text; };
-    prompter.ask = [&](QWidget *, const QString &, const QString &) {
+    prompts.answer = [&](const test::Prompt &) {
         refreshRunning = form->refreshTimer()->isActive();
         switch (GetParam().whileAsked) {
         case WhileAsked::Nothing:
@@ -194,12 +187,11 @@ TEST_P(SupervisionRelease, ActsOnTheMarkAskedAboutWhateverTheListDoesMeanwhile)
         form->Atualiza(); // as if a refresh had come through anyway
         return GetParam().yes;
     };
-    form->setPrompter(prompter);
     form->Liberar();
 
     EXPECT_FALSE(refreshRunning) << "the refresh waits for the answer";
     EXPECT_TRUE(form->refreshTimer()->isActive()) << "and goes on after it";
-    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shownTexts().join('\n').toStdString();
     QStringList expected{QStringLiteral("%1;%2").arg(casa).arg(bia)};
     if (GetParam().whileAsked == WhileAsked::EarlierMarkAdded)
         expected << QStringLiteral("%1;1").arg(escola);

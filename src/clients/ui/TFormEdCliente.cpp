@@ -398,7 +398,7 @@ void TFormEdCliente::aplicaModelo()
         m_host->clear();
     m_fone->setEnabled(rules.foneEnabled);
     m_host->setEnabled(rules.hostEnabled);
-    if (modelo == model::QELGalvir)
+    if (rules.defaultPort)
         m_port->setText(QString::number(kDefaultDirectPort));
     m_receiver->setEnabled(true);
     m_port->setEnabled(false);

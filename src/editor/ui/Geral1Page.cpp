@@ -89,8 +89,8 @@ void Geral1Page::IniciaPaginaGeral1()
     m_labelModelo->setText(ModelName(model()));
     m_flags->inicia(model(), firmware());
     m_bytes->inicia(model(), firmware());
-    // Auto-arming moved to the "Atv/Dtv Programada" page on these models.
-    const bool autoAtivacaoHere = !isExtendedFamily(model());
+    // The extended memory keeps auto-arming with the "Atv/Dtv Programada" page.
+    const bool autoAtivacaoHere = !modelInfo(model()).extendedMemory();
     m_groups[kAutoAtivacao]->setEnabled(autoAtivacaoHere);
     m_labelAutoAtivacao->setVisible(!autoAtivacaoHere);
     m_dtHoraAutoAtiv->parentWidget()->setVisible(autoAtivacaoHere);
@@ -101,7 +101,7 @@ void Geral1Page::CarregaPaginaGeral1()
     EditorRecord &r = record();
     m_flags->carrega(r);
     m_bytes->carrega(r);
-    if (!isExtendedFamily(model())) {
+    if (!modelInfo(model()).extendedMemory()) {
         if (r[kHora] > 23 || r[kMinuto] > 59) {
             r[kHora] = 0;
             r[kMinuto] = 0;
@@ -115,19 +115,19 @@ void Geral1Page::SalvaPaginaGeral1()
     EditorRecord &r = record();
     m_flags->salva(r);
     m_bytes->salva(r);
-    if (!isExtendedFamily(model())) {
+    if (!modelInfo(model()).extendedMemory()) {
         r[kHora] = static_cast<std::uint8_t>(m_dtHoraAutoAtiv->time().hour());
         r[kMinuto] = static_cast<std::uint8_t>(m_dtHoraAutoAtiv->time().minute());
     }
     // Firmware before 1.20 takes an entry time of 0 for "no entry delay" badly:
     // such panels get 1 second instead. The rule is on bytes 384/385 (image
     // 556/557) on every model, also where the spins edit other bytes (QEL
-    // Mezvin, QEL Drumel, QEL Fosken); QEL Drumel has no partition B, so its
-    // 385 stays as it is.
+    // Mezvin, QEL Drumel, QEL Fosken); a panel without partitions has no
+    // partition B, so its 385 stays as it is.
     if (firmware() < 0x12) {
         if (r[kEntradaA] == 0)
             r[kEntradaA] = 1;
-        if (model() != qel::model::QELDrumel && r[kEntradaB] == 0)
+        if (modelInfo(model()).partitionCount >= 2 && r[kEntradaB] == 0)
             r[kEntradaB] = 1;
     }
 }

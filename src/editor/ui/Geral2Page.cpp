@@ -18,8 +18,6 @@
 namespace qel::editor {
 namespace {
 
-using namespace qel::model;
-
 constexpr int kLigacao = 381;
 constexpr int kCorrente = 1772;
 constexpr int kSupervisao = 2309;
@@ -119,12 +117,19 @@ Geral2Page::Geral2Page(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId
 
 bool Geral2Page::hasCorrente() const
 {
-    return model() == QELCorvia || isExtendedFamily(model());
+    return modelInfo(model()).outputCurrentChoice;
 }
 
+// The supervision time lives in the extended memory; the operator chooses it
+// until the panel's firmware fixes it at 180 minutes.
 bool Geral2Page::writesSupervisao() const
 {
-    return isExtendedFamily(model());
+    return modelInfo(model()).extendedMemory();
+}
+
+bool Geral2Page::choosesSupervisao() const
+{
+    return writesSupervisao() && !firmwareFrom(modelInfo(model()).supervisionFixedFrom, firmware());
 }
 
 void Geral2Page::fillList(EventList &list, std::vector<EventItem> items)
@@ -144,17 +149,19 @@ void Geral2Page::IniciaPaginaGeral2()
 {
     fillList(m_abertura, eventosAbertura(model()));
     fillList(m_fechamento, eventosFechamento(model()));
-    const bool listsEnabled = firmware() > 0x12 || isExtendedFamily(model()) || model() == QELHostra;
+    const ModelInfo info = modelInfo(model());
+    const bool listsEnabled = firmwareFrom(info.reportEventsFrom, firmware());
     m_abertura.list->setEnabled(listsEnabled);
     m_fechamento.list->setEnabled(listsEnabled);
     m_gbCorrente->setEnabled(hasCorrente());
     if (!hasCorrente())
         checkChoice(m_corrente, -1);
-    m_gbSupervisao->setVisible(!isMezvinOrDrumel(model()));
-    m_gbSupervisao->setEnabled(model() == QELFosken && firmware() < 0x50);
-    if (isMezvinOrDrumel(model()) || (model() == QELFosken && firmware() >= 0x50))
+    // Fixed on every firmware: nothing to show.
+    m_gbSupervisao->setVisible(info.supervisionFixedFrom != kEveryFirmware);
+    m_gbSupervisao->setEnabled(choosesSupervisao());
+    if (firmwareFrom(info.supervisionFixedFrom, firmware()))
         checkChoice(m_supervisao, kSupervisao180);
-    else if (model() != QELFosken)
+    else if (!choosesSupervisao())
         checkChoice(m_supervisao, -1);
 }
 
@@ -164,7 +171,7 @@ void Geral2Page::CarregaPaginaGeral2()
     checkChoice(m_ligacao, digitNibbleValue(r[kLigacao]));
     if (hasCorrente())
         checkChoice(m_corrente, r[kCorrente]);
-    if (model() == QELFosken && firmware() < 0x50)
+    if (choosesSupervisao())
         checkChoice(m_supervisao, r[kSupervisao]);
     for (EventList *list : {&m_abertura, &m_fechamento}) {
         for (int i = 0; i < list->list->count(); ++i) {

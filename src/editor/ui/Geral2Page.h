@@ -37,6 +37,7 @@ private:
     };
     bool hasCorrente() const;
     bool writesSupervisao() const;
+    bool choosesSupervisao() const;
     void fillList(EventList &list, std::vector<EventItem> items);
 
     QGroupBox *m_gbLigacao = nullptr;

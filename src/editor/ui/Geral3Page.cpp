@@ -19,8 +19,6 @@
 namespace qel::editor {
 namespace {
 
-using namespace qel::model;
-
 constexpr int kGeral = 1;
 constexpr int kEntradaLigaGroup = 2;
 constexpr int kBarramento = 3;
@@ -40,27 +38,14 @@ constexpr std::uint8_t kAmbasParticoes = 3;
 
 const char *const kDigitosCoacao[] = {"0", "5", "6", "7", "8", "9"};
 
-// "Entrada Liga" zones of a model.
+// "Entrada Liga" zones of a model: from 1, past the numbers it skips.
 std::vector<int> entradaLigaZonas(std::uint8_t model)
 {
+    const ModelInfo info = modelInfo(model);
     std::vector<int> zones;
-    auto range = [&zones](int first, int last) {
-        for (int z = first; z <= last; ++z)
+    for (int z = 1; z <= info.entradaLigaLastZone; ++z) {
+        if (!info.missingZones.contains(z))
             zones.push_back(z);
-    };
-    switch (model) {
-    case QELMezvin:
-        range(1, 48);
-        break;
-    case QELDrumel:
-        range(1, 12), range(25, 48);
-        break;
-    case QELFosken:
-        range(1, 64);
-        break;
-    default:
-        range(1, 24);
-        break;
     }
     return zones;
 }
@@ -152,24 +137,29 @@ Geral3Page::Geral3Page(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId
 
 bool Geral3Page::hasEntradaLiga() const
 {
-    const std::uint8_t m = model();
-    return m == QELKelmor || m == QELLupard || isExtendedFamily(m) || m == QELHostra;
+    return modelInfo(model()).entradaLigaAddress != 0;
 }
 bool Geral3Page::hasPerfilLinha() const
 {
-    return model() == QELFosken;
+    return modelInfo(model()).lineProfileChoice;
 }
 bool Geral3Page::hasIdioma() const
 {
-    return isMezvinOrDrumel(model());
+    // Language and duress digit live in the relocated memory.
+    return modelInfo(model()).relocatedMemory();
+}
+bool Geral3Page::hasTrelvo() const
+{
+    return firmwareFrom(modelInfo(model()).trelvoOptionsFrom, firmware());
 }
 bool Geral3Page::hasTecladoParticoes() const
 {
-    return model() == QELMezvin && firmware() > 0x26;
+    return hasTrelvo() && modelInfo(model()).partitionCount >= 2;
 }
+// Without partitions every keypad serves both.
 bool Geral3Page::forcesTecladoParticoes() const
 {
-    return model() == QELDrumel && firmware() > 0x26;
+    return hasTrelvo() && modelInfo(model()).partitionCount < 2;
 }
 
 void Geral3Page::IniciaPaginaGeral3()
@@ -183,13 +173,13 @@ void Geral3Page::IniciaPaginaGeral3()
         m_cbElZona->addItem(Translate(QStringLiteral("Zona")) +
                             QStringLiteral(" %1").arg(zone, 2, 10, QLatin1Char('0')));
     }
-    m_groups[kEntradaLigaGroup]->setVisible(hasEntradaLiga() || model() == QELIxtera || model() == QELJovrak);
+    m_groups[kEntradaLigaGroup]->setVisible(modelInfo(model()).entradaLigaInput);
     m_cbElZona->setVisible(hasEntradaLiga());
     for (QRadioButton *rb : {m_rbPerfilLinha1, m_rbPerfilLinha2})
         rb->setVisible(hasPerfilLinha());
-    m_groups[kBarramento]->setVisible(model() == QELFosken);
+    m_groups[kBarramento]->setVisible(modelInfo(model()).busOptions);
     m_groups[kIdiomaGroup]->setVisible(hasIdioma());
-    m_groups[kTrelvo]->setVisible(isMezvinOrDrumel(model()) && firmware() > 0x26);
+    m_groups[kTrelvo]->setVisible(hasTrelvo());
     m_gridParticoesTeclados->parentWidget()->layout()->itemAt(0)->widget()->setVisible(hasTecladoParticoes());
     m_gridParticoesTeclados->setVisible(hasTecladoParticoes());
 }

@@ -37,6 +37,7 @@ private:
     bool hasEntradaLiga() const;
     bool hasPerfilLinha() const;
     bool hasIdioma() const;
+    bool hasTrelvo() const;
     bool hasTecladoParticoes() const;
     bool forcesTecladoParticoes() const;
 

@@ -100,7 +100,7 @@ void TFrameProgramacao::IniciaFrame()
     // a read-only frame (a backup on show) building its pages has not done
     // that for it.
     if (!m_core.readOnly)
-        setRebuildFlag(false);
+        m_core.rebuildPending = false;
     for (ProgramacaoPage *p : m_pages) {
         if (p->existsFor(m_core.model, m_core.firmware))
             p->build(m_core.firmware);
@@ -214,7 +214,7 @@ void TFrameProgramacao::DesabilitaEdicao()
 void TFrameProgramacao::ReiniciaPaginasVersionadas()
 {
     if (!m_core.readOnly)
-        setRebuildFlag(false);
+        m_core.rebuildPending = false;
     const VersionedPages versioned = versionedPages(m_core.model);
     if (versioned.pages.empty())
         return;
@@ -301,7 +301,7 @@ void TFrameProgramacao::DisplayPagerChange()
     // to the editing frame.
     if (isLoading() || m_core.readOnly)
         return;
-    if (rebuildFlag() && isExtendedFamily(m_core.model))
+    if (m_core.rebuildPending && versionedPages(m_core.model).rebuild)
         ReiniciaPaginasVersionadas();
 }
 

@@ -32,7 +32,7 @@ class ProgramacaoPage;
 //   before an upload: preparaEnvio() (pages -> record -> image);
 //   edit-watch timer: temAlteracoes() enables "Salvar edição".
 //   the panel reports another firmware: core().firmware = the new version,
-//                   then setRebuildFlag(true); the frame rebuilds its
+//                   then core().rebuildPending = true; the frame rebuilds its
 //                   versioned pages at the operator's next tab switch (QEL
 //                   Mezvin, Drumel, Fosken), or the owner calls
 //                   ReiniciaPaginasVersionadas() itself. Until then every

@@ -46,7 +46,7 @@ Result<QByteArray> aes128Ecb(const QByteArray &input, const QByteArray &key, boo
 
 bool secureCloudApplies(bool aesSetting, std::uint8_t model, ConnectionKind kind)
 {
-    return aesSetting && kind == ConnectionKind::Cloud && (model == model::QELMezvin || model == model::QELDrumel);
+    return aesSetting && kind == ConnectionKind::Cloud && modelInfo(model).cloudAes;
 }
 
 Result<QByteArray> aes128EcbEncrypt(const QByteArray &plain, const QByteArray &key)

@@ -44,7 +44,7 @@ const LinkCodeInfo *findLinkCode(std::uint8_t code)
 
 QString traceName(std::uint8_t code, std::uint8_t model)
 {
-    if (code == link::code(LinkCode::ReadZoneStatus) && model == model::QELGalvir)
+    if (code == link::code(LinkCode::ReadZoneStatus) && modelInfo(model).lineSwitchCommand29)
         return QStringLiteral("COMUTA_LINHA");
     const LinkCodeInfo *info = findLinkCode(code);
     if (info == nullptr || info->traceName == nullptr)

@@ -91,16 +91,7 @@ int addressBytes(std::uint8_t model)
 
 int bypassBitmapSize(std::uint8_t model)
 {
-    switch (model) {
-    case model::QELNortak:
-        return 32;
-    case model::QELMezvin:
-    case model::QELDrumel:
-    case model::QELFosken:
-        return 8;
-    default:
-        return 6;
-    }
+    return modelInfo(model).bypassBitmapBytes;
 }
 
 QByteArray TXComandoRefresh()
@@ -208,7 +199,7 @@ QByteArray TXComandoComutaLinha(std::uint8_t value)
 
 QByteArray TXComandoAtivaPGM(std::uint8_t model, std::uint8_t output, std::uint8_t action)
 {
-    if (model == model::QELGalvir)
+    if (!modelInfo(model).pgmActionByte)
         return block({code(LinkCode::ActivatePgm), output});
     return block({code(LinkCode::ActivatePgm), output, action});
 }
@@ -263,12 +254,14 @@ QByteArray TXComandoResetProgramacao(std::uint8_t value)
 Result<PartitionRead> TXComandoPedeParticionamento(std::uint8_t model, char which)
 {
     PartitionRead read;
-    const bool nortak = model == model::QELNortak;
-    if (nortak)
+    // The QEL Nortak editor's record keeps the partitioning bit in byte 0 and
+    // takes no zone arrays from these reads.
+    const bool nortakRecord = modelInfo(model).editorFrame == EditorFrameKind::ProgramacaoQELNortak;
+    if (nortakRecord)
         which = '=';
     switch (which) {
     case '=':
-        read = PartitionRead{{}, '=', 0x02A3, 1, nortak ? 0 : 503, true};
+        read = PartitionRead{{}, '=', 0x02A3, 1, nortakRecord ? 0 : 503, true};
         break;
     case '>':
         read = PartitionRead{{}, '>', 0x0100, 32, 240, false};

@@ -452,49 +452,51 @@ qint64 CalculaTotalBytes(const RangeList &ranges)
     return total;
 }
 
+AreaImage areaImage(MemoryArea area, std::uint8_t model)
+{
+    const ModelInfo info = modelInfo(model);
+    switch (area) {
+    case MemoryArea::Devices:
+        return info.devicesImage;
+    case MemoryArea::Messages:
+        return info.messagesImage;
+    case MemoryArea::Configuration:
+    case MemoryArea::Events:
+        break;
+    }
+    return {0, info.configImageSize};
+}
+
 int configurationImageSize(std::uint8_t model)
 {
-    return modelInfo(model).configImageSize;
+    return areaImage(MemoryArea::Configuration, model).size;
 }
 
 int devicesImageSize(std::uint8_t model)
 {
-    return model == model::QELNortak ? 97238 : 10000;
+    return areaImage(MemoryArea::Devices, model).size;
 }
 
 int messagesImageSize(std::uint8_t model)
 {
-    return model == model::QELNortak ? 86464 : 10000;
+    return areaImage(MemoryArea::Messages, model).size;
 }
 
 std::uint32_t devicesBase(std::uint8_t model)
 {
-    const RangeList ranges = memoryRanges(MemoryArea::Devices, model, 0);
-    return ranges.empty() ? 0 : ranges.front().first;
+    return areaImage(MemoryArea::Devices, model).base;
 }
 
 std::uint32_t messagesBase(std::uint8_t model)
 {
-    // The keypad texts of these models lie below their first range.
-    if (model == model::QELJovrak || model == model::QELKelmor || model == model::QELLupard)
-        return 1792;
-    const RangeList ranges = memoryRanges(MemoryArea::Messages, model, 0);
-    return ranges.empty() ? 0 : ranges.front().first;
+    return areaImage(MemoryArea::Messages, model).base;
 }
 
 Status checkRangesFitImage(const RangeList &ranges, MemoryArea area, std::uint8_t model)
 {
-    std::uint32_t base = 0;
-    qint64 size = configurationImageSize(model);
-    if (area == MemoryArea::Devices) {
-        base = devicesBase(model);
-        size = devicesImageSize(model);
-    } else if (area == MemoryArea::Messages) {
-        base = messagesBase(model);
-        size = messagesImageSize(model);
-    }
+    const AreaImage image = areaImage(area, model);
     for (const AddressRange &range : ranges) {
-        if (range.first < base || qint64(range.last - base) + range.readExtra >= size)
+        if (range.first < image.base || qint64(range.last - image.base) + range.readExtra >= image.size)
             return makeError(
                 QStringLiteral("Faixa de endereços %1-%2 fora da memória do modelo").arg(range.first).arg(range.last));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ModelCatalogue.h"
 #include "base/Result.h"
 
 #include <cstdint>
@@ -58,11 +59,13 @@ RangeList pageRanges(int page, std::uint8_t model, std::uint8_t firmware);
 // CalculaTotalBytes: the sum of the range lengths (the progress maximum).
 qint64 CalculaTotalBytes(const RangeList &ranges);
 
-// The images the transfers fill and send.
+// The image a transfer of the area fills or sends: its base (the panel address
+// of its byte 0) and size, from the model's catalogue row. The event log lands
+// in the configuration image, whose base is 0.
+AreaImage areaImage(MemoryArea area, std::uint8_t model);
 int configurationImageSize(std::uint8_t model);
 int devicesImageSize(std::uint8_t model);
 int messagesImageSize(std::uint8_t model);
-// Panel address of byte 0 of the device and messages images.
 std::uint32_t devicesBase(std::uint8_t model);
 std::uint32_t messagesBase(std::uint8_t model);
 

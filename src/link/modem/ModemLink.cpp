@@ -3,7 +3,6 @@
 #include "link/session/ConexaoSession.h"
 #include "link/session/SessionTexts.h"
 #include "link/session/Transport.h"
-#include "base/Settings.h"
 
 namespace qel::link {
 
@@ -58,7 +57,7 @@ void ModemLink::onOpened()
         return;
     m_modem.setPort(m_port);
     m_modem.setCommandLines(insertV32Force(withToneDialling(m_lines)));
-    m_modem.setCommandTimeoutMs(settings::modemCommandTimeOut());
+    m_modem.setCommandTimeoutMs(m_commandTimeoutMs);
     // The port closed with the call up: make sure the modem is back in
     // command mode and on hook before it is given its init string.
     if (m_hangUpFirst)

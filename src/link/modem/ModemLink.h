@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/session/Clock.h"
+#include "link/session/SessionOptions.h"
 #include "link/modem/HayesModem.h"
 
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     // owner's settings) and the modem's command lines; kept for every later
     // re-initialisation. The port must outlive this object's use of it.
     void setPort(Transport &port, const QStringList &commandLines);
+    // How long the modem has to answer each command ([MODEM] CommandTimeOut).
+    void setCommandTimeoutMs(int ms) { m_commandTimeoutMs = ms; }
     // InicializaModem: (re)opens the port and sends the init string. Its
     // answer arrives as statusChanged(); false when the port cannot be used.
     bool InicializaModem();
@@ -95,6 +98,7 @@ private:
     bool m_callBackExpected = false;
     bool m_sessionRunning = false;
     bool m_hangUpFirst = false; // a call was up when the port was last closed
+    int m_commandTimeoutMs = SessionOptions().modemCommandTimeoutMs;
     bool m_warnMaximumTime = false;
     bool m_lentToSerial = false;
     QString m_failureText;

@@ -75,6 +75,7 @@ bool LinkService::InicializaModem()
         return false;
     m_modemPort = std::make_unique<SerialTransport>(deviceFor(m_modemConfig.modemPort), kModemBaud);
     m_modem.setPort(*m_modemPort, modemCommandLines(modemCommandTextsFromSettings(), m_modemConfig.initString));
+    m_modem.setCommandTimeoutMs(SessionOptions::fromSettings().modemCommandTimeoutMs);
     return m_modem.InicializaModem();
 }
 
@@ -121,6 +122,7 @@ void LinkService::prepare(LinkOperation op, int page, int automatic)
     setup.operation = op;
     setup.page = page;
     setup.maximumConnectionMs = readMaximumConnectionMs(m_database());
+    setup.options = SessionOptions::fromSettings();
 
     ConnectionPlan plan;
     plan.account.account = m_client.account;

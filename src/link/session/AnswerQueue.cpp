@@ -13,10 +13,16 @@ int AnswerQueue::keptBytes(std::uint8_t model, const QByteArray &block)
         return 0;
     const int length = static_cast<std::uint8_t>(block.at(0));
     int kept = 32;
-    if (model == model::QELNortak)
-        kept = (length & 0x7F) + 1;
-    else if (model == model::QELMezvin || model == model::QELDrumel || model == model::QELFosken)
+    switch (modelInfo(model).queuedAnswer) {
+    case QueuedAnswer::First32Bytes:
+        break;
+    case QueuedAnswer::ByLengthByte:
         kept = length + 1;
+        break;
+    case QueuedAnswer::ByLengthByteLow7:
+        kept = (length & 0x7F) + 1;
+        break;
+    }
     return std::min({kept, kMaxKept, static_cast<int>(block.size())});
 }
 

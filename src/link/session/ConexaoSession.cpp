@@ -6,7 +6,6 @@
 #include "link/session/SessionTexts.h"
 #include "link/session/Transport.h"
 #include "base/ModelCatalogue.h"
-#include "base/Settings.h"
 
 #include <algorithm>
 
@@ -70,6 +69,20 @@ MemoryArea operationArea(LinkOperation op)
     }
 }
 
+QByteArray &imageOf(MemoryImages &images, MemoryArea area)
+{
+    switch (area) {
+    case MemoryArea::Devices:
+        return images.devices;
+    case MemoryArea::Messages:
+        return images.messages;
+    case MemoryArea::Configuration:
+    case MemoryArea::Events:
+        break;
+    }
+    return images.configuration;
+}
+
 qint64 maximumConnectionMs(int minutes)
 {
     return qint64(minutes < 1 ? 10 : minutes) * 60 * 1000;
@@ -120,6 +133,7 @@ Status ConexaoSession::configure(const SessionSetup &setup)
     m_page = setup.page;
     m_trace.setClient(setup.clientName, setup.model);
     m_trace.setConnectionKind(setup.kind);
+    m_trace.setEnabled(setup.options.trace);
     return {};
 }
 
@@ -344,7 +358,7 @@ void ConexaoSession::dispatchAnswer(const QByteArray &block)
     if (m_state == ModelCheckSent && m_pendingCommand == kCodeStatus) {
         // Any status answer identifies the connected panel.
         if (block.size() >= 3)
-            m_connectedModel = settings::ignoraQELModelo() ? m_setup.model : byteAt(block, 2);
+            m_connectedModel = m_setup.options.ignoraQELModelo ? m_setup.model : byteAt(block, 2);
         if (block.size() >= 4 && block.at(0) >= 3)
             m_reportedFirmware = byteAt(block, 3);
     } else if (m_pendingCommand == kCodeIdentify) {
@@ -382,9 +396,9 @@ bool ConexaoSession::acceptTransferAnswer(const QByteArray &block)
     if (!storeReadAnswer(writableSpan(*image), offset, block, m_block.count))
         return false; // another length than asked for: resent, never stored in part
     const QByteArray data = block.mid(2, m_block.count);
-    if (m_area == MemoryArea::Devices && settings::bloqueiaBlocoZeroDispRF() && allZero(data))
+    if (m_area == MemoryArea::Devices && m_setup.options.bloqueiaBlocoZeroDispRF && allZero(data))
         m_stopFlag = true;
-    if (m_setup.model == model::QELNortak && m_area == MemoryArea::Configuration &&
+    if (modelInfo(m_setup.model).countedEntryArea && m_area == MemoryArea::Configuration &&
         m_block.address == kNortakEntryCountAddress && data.size() >= 2)
         m_cursor.setNortakEntryCount(byteAt(data, 0) | (byteAt(data, 1) << 8));
     return true;
@@ -514,8 +528,8 @@ void ConexaoSession::stepState()
                 m_state = CallBack;
                 break;
             case code(LinkCode::Connected):
-                if (m_setup.model == model::QELGalvir) {
-                    m_connectedModel = model::QELGalvir;
+                if (!modelInfo(m_setup.model).statusModelCheck) {
+                    m_connectedModel = m_setup.model;
                     m_action = ModelCheck;
                     m_state = Idle;
                 } else {
@@ -815,7 +829,7 @@ void ConexaoSession::transmit(const QString &direction)
         m_serialDecoder.expectAcknowledge(m_pendingCommand);
     else
         m_ipDecoder.expectAcknowledge();
-    m_answerTimer.start(answerTimeoutMs(m_setup.kind, m_pendingCommand, m_setup.linkVariant, settings::timeout19()),
+    m_answerTimer.start(answerTimeoutMs(m_setup.kind, m_pendingCommand, m_setup.linkVariant, m_setup.options.timeout19Ms),
                         [this] { onAnswerTimeout(); });
     m_idleTimer.start(idlePeriodMs(), [this] { onIdleDeadline(); });
     if (setsBusyMark(m_pendingCommand))
@@ -840,26 +854,12 @@ void ConexaoSession::traceSent(const QString &direction, const QByteArray &frame
 
 QByteArray *ConexaoSession::areaImage()
 {
-    switch (m_area) {
-    case MemoryArea::Devices:
-        return &m_images.devices;
-    case MemoryArea::Messages:
-        return &m_images.messages;
-    default:
-        return &m_images.configuration;
-    }
+    return &imageOf(m_images, m_area);
 }
 
 std::uint32_t ConexaoSession::areaBase() const
 {
-    switch (m_area) {
-    case MemoryArea::Devices:
-        return devicesBase(m_setup.model);
-    case MemoryArea::Messages:
-        return messagesBase(m_setup.model);
-    default:
-        return 0;
-    }
+    return link::areaImage(m_area, m_setup.model).base;
 }
 
 bool ConexaoSession::startTransfer(bool download)
@@ -877,10 +877,12 @@ bool ConexaoSession::startTransfer(bool download)
     TransferCursor::Options options;
     options.withReadExtras = download;
     options.skipReadOnly = !download && m_area == MemoryArea::Configuration;
-    options.nortakEntries = model == model::QELNortak && m_area == MemoryArea::Configuration;
+    const ModelInfo info = modelInfo(model);
+    options.nortakEntries = info.countedEntryArea && m_area == MemoryArea::Configuration;
     m_cursor = TransferCursor(*ranges, blockSize, options);
 
-    ensureSize(m_images.configuration, configurationImageSize(model));
+    ensureSize(m_images.configuration, link::areaImage(MemoryArea::Configuration, model).size);
+    const int areaSize = link::areaImage(m_area, model).size;
     switch (m_area) {
     case MemoryArea::Configuration:
         // Only a whole download replaces the configuration: a page download
@@ -888,7 +890,7 @@ bool ConexaoSession::startTransfer(bool download)
         // whole.
         if (download && m_page == 0)
             m_images.configuration.fill('\0');
-        if (model == model::QELNortak) {
+        if (info.countedEntryArea) {
             const int n = download ? 0
                                    : byteAt(m_images.configuration, kNortakEntryCountAddress) |
                                          (byteAt(m_images.configuration, kNortakEntryCountAddress + 1) << 8);
@@ -902,14 +904,14 @@ bool ConexaoSession::startTransfer(bool download)
         break;
     case MemoryArea::Messages:
         if (download)
-            m_images.messages = QByteArray(messagesImageSize(model), '\0');
-        ensureSize(m_images.messages, messagesImageSize(model));
+            m_images.messages = QByteArray(areaSize, '\0');
+        ensureSize(m_images.messages, areaSize);
         setSituation(download ? situation::RecebendoMensagens : situation::TransmitindoMensagens);
         break;
     case MemoryArea::Devices:
         if (download)
-            m_images.devices = QByteArray(devicesImageSize(model), '\0');
-        ensureSize(m_images.devices, devicesImageSize(model));
+            m_images.devices = QByteArray(areaSize, '\0');
+        ensureSize(m_images.devices, areaSize);
         setSituation(download ? situation::RecebendoDispositivos : situation::TransmitindoDispositivos);
         break;
     }
@@ -951,11 +953,11 @@ bool ConexaoSession::UploadEEProm()
     const QByteArray data = image->mid(offset, m_block.count);
     if (m_area == MemoryArea::Configuration && m_block.address == 0 && allZero(data))
         return false; // an empty configuration would wipe the panel
-    if (m_area == MemoryArea::Devices && settings::bloqueiaBlocoZeroDispRF() && allZero(data))
+    if (m_area == MemoryArea::Devices && m_setup.options.bloqueiaBlocoZeroDispRF && allZero(data))
         m_stopFlag = true; // this block still goes out
+    const bool lastRangeIsEventCodes = modelInfo(m_setup.model).customEventCodes && m_cursor.inLastRange();
     const bool eventCodes =
-        m_area == MemoryArea::Configuration &&
-        (m_page == kEventCodesPage || (m_page == 0 && m_setup.model != model::QELGalvir && m_cursor.inLastRange()));
+        m_area == MemoryArea::Configuration && (m_page == kEventCodesPage || (m_page == 0 && lastRangeIsEventCodes));
     const auto bytes = byteSpan(data);
     Result<QByteArray> block = eventCodes ? TXComandoEscritaCodigoEventos(m_setup.model, m_block.address, bytes)
                                           : TXComandoEscritaEEProm(m_setup.model, m_block.address, bytes);

@@ -6,6 +6,7 @@
 #include "link/codec/FrameEvent.h"
 #include "link/codec/IpFrame.h"
 #include "link/session/LinkTrace.h"
+#include "link/session/SessionOptions.h"
 #include "link/codec/MemoryMap.h"
 #include "link/codec/SerialFrame.h"
 #include "link/session/TransferCursor.h"
@@ -47,6 +48,9 @@ struct MemoryImages {
     QByteArray messages;
     QByteArray devices;
 };
+// The image a transfer of the area fills or sends (the event log goes into the
+// configuration image); its base and size are link::areaImage's.
+QByteArray &imageOf(MemoryImages &images, MemoryArea area);
 
 // The session's inputs, read by the caller from the client record and the
 // settings before a connection.
@@ -61,6 +65,7 @@ struct SessionSetup {
     qint64 maximumConnectionMs = 10 * 60 * 1000;
     int linkVariant = 69; // chosen by the receiver-account dialogue
     bool callBackExpected = false;
+    SessionOptions options; // what the settings file said when the session was set up
 };
 
 // MDM_DURACAO in minutes as a maximum connection time: a value below 1 (a

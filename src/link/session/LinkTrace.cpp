@@ -9,7 +9,6 @@
 #include "base/ModelCatalogue.h"
 #include "base/Platform.h"
 #include "base/ProgramDirectory.h"
-#include "base/Settings.h"
 
 #include <QFile>
 
@@ -92,7 +91,8 @@ QString LinkTrace::addressText(std::span<const std::uint8_t> addressBytes) const
         text += hex2(b);
         address = address << 8 | b;
     }
-    if (m_model == model::QELNortak)
+    // A 24-bit address is easier to find in the memory map in decimal.
+    if (modelInfo(m_model).address24Bit)
         text += QStringLiteral("  (%1)").arg(address, 4, 10, QLatin1Char('0'));
     return text;
 }
@@ -218,7 +218,7 @@ QString LinkTrace::entryText(const QString &direction, std::span<const std::uint
 void LinkTrace::Log(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
                     bool printCheck, std::uint8_t code, std::uint32_t requestAddress)
 {
-    if (!settings::comunicacaoLog())
+    if (!m_enabled)
         return;
     // A peer that streams garbage must not fill the disk: what arrives after
     // a send is written up to a number of frames, the rest only counted.

@@ -35,6 +35,9 @@ public:
 
     void setClient(const QString &clientName, std::uint8_t model);
     void setConnectionKind(ConnectionKind kind) { m_kind = kind; }
+    // Whether entries are written at all ([Comunicacao] Log); off until set.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
 
     // One entry. `buffer` is the send buffer for sent frames and the receive
     // buffer for received ones; `count` is the frame length, of which only
@@ -71,6 +74,7 @@ private:
 
     Clock m_clock;
     qint64 m_dailyLimit = kDailyLimitBytes;
+    bool m_enabled = false;
     QString m_fullFile; // the day's file that reached the limit
     int m_receivedSinceSend = 0;
     int m_receivedLeftOut = 0;

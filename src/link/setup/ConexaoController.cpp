@@ -13,7 +13,7 @@ ConexaoController::ConexaoController(Clock &clock, ConexaoSession &session, Link
     connect(&m_connector, &LinkConnector::ended, this, &ConexaoController::onEnded);
     connect(&m_connector, &LinkConnector::situationChanged, this, &ConexaoController::situationChanged);
     connect(&m_session, &ConexaoSession::succeeded, this, [this](LinkOperation op) {
-        if (op == LinkOperation::Connect && m_setup.model == model::QELGalvir && !m_commandLineStart)
+        if (op == LinkOperation::Connect && modelInfo(m_setup.model).updateReminder && !m_commandLineStart)
             emit noticeRequested(Notice::UpdateReminder);
         emit closeRequested(true);
     });

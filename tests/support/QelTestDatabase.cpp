@@ -1,39 +1,66 @@
-#include "QelTestDatabase.h"
+#include "support/QelTestDatabase.h"
 
-#include "db/DbTestSupport.h"
-#include "db/Schema.h"
 #include "base/CredentialCipher.h"
+#include "db/Schema.h"
+#include "support/DbTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace qel::test {
-namespace {
 
-// Making a database runs many catalogue statements; it is made once per test
-// binary and each test gets its own copy of the file.
+Status makeTemplateDatabase(const QString &path)
+{
+    // Made under another name and renamed when complete, so that no test
+    // ever copies a half-made file.
+    const QString making = path + QStringLiteral(".making");
+    QFile::remove(making);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return makeError(QStringLiteral("cannot make the folder of %1").arg(path));
+    if (Status made = db::createNewDatabase(making, embeddedLogin(), QStringLiteral("QEL05"),
+                                            QString::fromLatin1(kAdminPassword), db::ForcedWrites::Off);
+        !made)
+        return made;
+    QFile::remove(path);
+    if (!QFile::rename(making, path))
+        return makeError(QStringLiteral("cannot rename %1 to %2").arg(making, path));
+    return {};
+}
+
+// Making a database runs many catalogue statements: a test run makes it once
+// for all its processes; a process on its own makes it once for all its tests.
 QString templateDatabase()
 {
+    const QString prepared = qEnvironmentVariable(kTemplateVariable);
+    if (!prepared.isEmpty() && QFileInfo::exists(prepared))
+        return prepared;
     static QTemporaryDir folder;
     static QString path;
     if (path.isEmpty()) {
-        path = folder.filePath("TEMPLATE.FDB");
-        const Status made = db::createNewDatabase(path, embeddedLogin(), "QEL05", QString::fromLatin1(kAdminPassword),
-                                                  db::ForcedWrites::Off);
+        path = folder.filePath(QStringLiteral("TEMPLATE.FDB"));
+        const Status made = makeTemplateDatabase(path);
         EXPECT_TRUE(made) << made.errorMessage().toStdString();
     }
     return path;
 }
 
-} // namespace
+Status copyTemplateDatabase(const QString &path)
+{
+    const QString source = templateDatabase();
+    if (!QFile::copy(source, path))
+        return makeError(QStringLiteral("cannot copy %1 to %2").arg(source, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return {};
+}
 
 void QelDatabaseTest::SetUp()
 {
-    const QString source = templateDatabase();
     installLanguageFile(home);
     writeBdSettings(home, {"Local=1"});
-    ASSERT_TRUE(QFile::copy(source, databasePath()));
-    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    const Status copied = copyTemplateDatabase(databasePath());
+    ASSERT_TRUE(copied) << copied.errorMessage().toStdString();
     m_connection = std::make_unique<db::Connection>("test");
     const Status opened = m_connection->open(databasePath(), embeddedLogin().user, embeddedLogin().password);
     ASSERT_TRUE(opened) << opened.errorMessage().toStdString();

@@ -1,4 +1,4 @@
-#include "DbTestSupport.h"
+#include "support/DbTestSupport.h"
 
 #include "db/Schema.h"
 #include "db/Sql.h"
@@ -15,7 +15,10 @@ void writeBdSettings(const TempHome &home, const QStringList &lines)
     home.write(QStringLiteral("Qeltrix.INI"), ("[BD]\r\n" + lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
 }
 
-db::Login embeddedLogin() { return {QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}; }
+db::Login embeddedLogin()
+{
+    return {QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
 
 Status createOldSchemaDatabase(const QString &databaseName, const db::Login &owner, const QString &programLogin,
                                const QStringList &extraStatements)
@@ -51,15 +54,16 @@ QStringList columnsOf(const QSqlDatabase &db, const QString &table)
 QStringList catalogueSnapshot(const QSqlDatabase &db)
 {
     QStringList snapshot;
-    auto rows = db::Query(db, QStringLiteral(
-                                  "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || "
-                                  "f.RDB$FIELD_TYPE || '/' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) "
-                                  "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                                  "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
-                                  "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 "
-                                  "UNION ALL SELECT 'INDEX ' || TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
-                    .rows();
+    auto rows =
+        db::Query(db, QStringLiteral(
+                          "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || "
+                          "f.RDB$FIELD_TYPE || '/' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) "
+                          "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                          "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                          "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 "
+                          "UNION ALL SELECT 'INDEX ' || TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+            .rows();
     if (rows) {
         for (const QSqlRecord &row : *rows)
             snapshot << row.value(0).toString();
