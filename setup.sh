@@ -9,7 +9,7 @@ packages=(
   libssl-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
 )

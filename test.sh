@@ -5,6 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 
+# One format for the whole tree (.clang-format, the packaged clang-format).
+unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*: warning' | cut -d: -f1 | sort -u || true)
+if [ -n "$unformatted" ]; then
+  echo "Not formatted with .clang-format (run clang-format -i on them):" >&2
+  echo "$unformatted" >&2
+  exit 1
+fi
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -Wno-dev \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O0" \

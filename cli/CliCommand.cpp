@@ -68,8 +68,8 @@ QStringList OptionParser::rest() const
 
 int runQelctl(const QStringList &args, Io &io)
 {
-    if (args.isEmpty() || args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h")
-        || args.front() == QLatin1String("help")) {
+    if (args.isEmpty() || args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h") ||
+        args.front() == QLatin1String("help")) {
         printHelp(args.isEmpty() ? io.err : io.out);
         return args.isEmpty() ? 2 : 0;
     }

@@ -1,5 +1,8 @@
 #include "cli/ClientCommands.h"
 
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
 #include "cli/PasswordInput.h"
@@ -7,9 +10,6 @@
 #include "clients/ClientsInUse.h"
 #include "clients/ReceiverRegister.h"
 #include "db/TMDados.h"
-#include "base/Language.h"
-#include "base/ModelCatalogue.h"
-#include "base/NameTables.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -38,6 +38,9 @@ const CliCommand kCommands[] = {
 
 } // namespace
 
-std::span<const CliCommand> commands() { return kCommands; }
+std::span<const CliCommand> commands()
+{
+    return kCommands;
+}
 
 } // namespace qel::cli

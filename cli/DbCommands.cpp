@@ -1,11 +1,11 @@
 #include "cli/DbCommands.h"
 
-#include "db/DatabaseNames.h"
-#include "db/Schema.h"
-#include "operators/OperatorRegister.h"
 #include "base/IniFile.h"
 #include "base/ProgramDirectory.h"
 #include "base/Settings.h"
+#include "db/DatabaseNames.h"
+#include "db/Schema.h"
+#include "operators/OperatorRegister.h"
 
 #include <QFileInfo>
 
@@ -57,7 +57,8 @@ Result<std::optional<IniFile>> localSetting()
 int runInit(const QStringList &args, Io &io)
 {
     OptionParser options(args);
-    const QString path = options.value(QStringLiteral("--path")).value_or(programFile(QString::fromLatin1(kLocalDatabaseFile)));
+    const QString path =
+        options.value(QStringLiteral("--path")).value_or(programFile(QString::fromLatin1(kLocalDatabaseFile)));
     const std::optional<QString> password = options.value(QStringLiteral("--admin-password"));
     if (!options.errors().isEmpty() || !options.rest().isEmpty()) {
         io.err << "qelctl db init: " << (options.errors() + options.rest()).join(QStringLiteral(", "))

@@ -4,10 +4,10 @@
 #include "cli/CliLogin.h"
 #include "cli/PasswordInput.h"
 
+#include "base/NameTables.h"
 #include "db/TMDados.h"
 #include "operators/OperatorRegister.h"
 #include "operators/OperatorSession.h"
-#include "base/NameTables.h"
 
 #include <cstdio>
 
@@ -125,8 +125,8 @@ int runOperatorsWithInput(const QStringList &args, Io &io, QTextStream &in)
         return 0;
     }
     // Any operator may change their own password.
-    const auto verified = logInOperator(dados.database(), rest.front(), first, operator_level::Monitor,
-                                        operatorsCommand, io);
+    const auto verified =
+        logInOperator(dados.database(), rest.front(), first, operator_level::Monitor, operatorsCommand, io);
     if (!verified)
         return 1;
     if (const Status changed = TrocaSenha(dados.database(), verified->codigo, second); !changed) {

@@ -1,7 +1,7 @@
 // qelctl: Qeltrix from the command line.
 
-#include "cli/CliCommand.h"
 #include "base/ProgramDirectory.h"
+#include "cli/CliCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "sim/PanelMemory.h"
 
-#include "link/codec/MemoryMap.h"
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
+#include "link/codec/MemoryMap.h"
 
 #include <QFile>
 #include <QTimeZone>

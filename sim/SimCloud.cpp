@@ -1,7 +1,7 @@
 #include "sim/SimCloud.h"
 
-#include "link/codec/IpFrame.h"
 #include "base/Settings.h"
+#include "link/codec/IpFrame.h"
 #include "sim/IpRelay.h"
 #include "sim/Listen.h"
 #include "sim/SimPanel.h"

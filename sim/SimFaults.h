@@ -43,7 +43,7 @@ struct Faults {
     // at once, and that frame's own answer a moment later: one answer late,
     // none lost.
     FaultTrigger lateAnswer = FaultTrigger::never();
-    int wrongModel = -1;                               // status answers report this model; -1 for the real one
+    int wrongModel = -1; // status answers report this model; -1 for the real one
 };
 
 } // namespace qel::sim

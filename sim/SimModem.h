@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "link/codec/SerialFrame.h"
 #include "link/session/Clock.h"
-#include "base/Result.h"
 #include "sim/PseudoTerminal.h"
 
 #include <QHash>

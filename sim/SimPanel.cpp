@@ -1,8 +1,8 @@
 #include "sim/SimPanel.h"
 
-#include "link/codec/CommandTable.h"
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
+#include "link/codec/CommandTable.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/codec/SerialFrame.h"
 #include "base/Result.h"
+#include "link/codec/SerialFrame.h"
 #include "sim/PseudoTerminal.h"
 
 #include <QObject>

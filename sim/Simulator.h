@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/session/Clock.h"
 #include "base/Result.h"
+#include "link/session/Clock.h"
 #include "sim/SimFaults.h"
 #include "sim/SimModem.h"
 #include "sim/SimPanel.h"

@@ -4,12 +4,12 @@
 // every entry read, the names of operators and clients, and the first batch
 // of rows turned into text. The target is under one second.
 
+#include "base/Language.h"
+#include "base/ProgramDirectory.h"
 #include "db/FirebirdClient.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "history/HistoryBrowser.h"
-#include "base/Language.h"
-#include "base/ProgramDirectory.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,10 +2,10 @@
 // over loopback, each answer held back 20 ms, against the stop-and-wait limit:
 // one block per answer, so no engine can do better than blocks x 20 ms. An
 // engine that pauses between rounds shows here as a ratio well above 1.
+#include "base/ModelCatalogue.h"
+#include "link/io/TcpTransport.h"
 #include "link/session/ConexaoSession.h"
 #include "link/session/TransferCursor.h"
-#include "link/io/TcpTransport.h"
-#include "base/ModelCatalogue.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 

@@ -3,9 +3,9 @@
 // checked and recorded, the client list read. The target is well under one
 // second; the start-up's own 50 ms step delay is included.
 
-#include "db/Schema.h"
 #include "base/Language.h"
 #include "base/ProgramDirectory.h"
+#include "db/Schema.h"
 #include "shell/ui/TFormMain.h"
 
 #include <QCoreApplication>
@@ -34,8 +34,8 @@ struct LocalInstallation {
         ini.close();
         resetLanguage();
         const db::Login owner{QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
-        if (Status made = db::createNewDatabase(dir.filePath("QELDADOS.FDB"), owner, "QEL05", "admin",
-                                                db::ForcedWrites::Off);
+        if (Status made =
+                db::createNewDatabase(dir.filePath("QELDADOS.FDB"), owner, "QEL05", "admin", db::ForcedWrites::Off);
             !made) {
             std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(made.errorMessage()));
             ready = false;

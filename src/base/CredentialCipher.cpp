@@ -56,17 +56,16 @@ Result<QByteArray> rc4(const QByteArray &key, const QByteArray &data)
     if (!cipher || !ctx)
         return makeError(QStringLiteral("RC4 is not available in OpenSSL"));
     // EVP's RC4 assumes a 16-byte key unless told otherwise.
-    if (EVP_EncryptInit_ex(ctx.get(), cipher.get(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1
-        || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                              nullptr) != 1)
+    if (EVP_EncryptInit_ex(ctx.get(), cipher.get(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                           nullptr) != 1)
         return makeError(QStringLiteral("RC4 key set-up failed"));
     QByteArray out(data.size(), '\0');
     int outLength = 0;
-    if (!data.isEmpty()
-        && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &outLength,
-                             reinterpret_cast<const unsigned char *>(data.constData()),
-                             static_cast<int>(data.size())) != 1)
+    if (!data.isEmpty() && EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &outLength,
+                                             reinterpret_cast<const unsigned char *>(data.constData()),
+                                             static_cast<int>(data.size())) != 1)
         return makeError(QStringLiteral("RC4 failed"));
     return out;
 }
@@ -74,9 +73,9 @@ Result<QByteArray> rc4(const QByteArray &key, const QByteArray &data)
 QByteArray base64Encode(const QByteArray &data)
 {
     QByteArray out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                  reinterpret_cast<const unsigned char *>(data.constData()),
-                                  static_cast<int>(data.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
+                        reinterpret_cast<const unsigned char *>(data.constData()), static_cast<int>(data.size()));
     out.resize(n);
     return out;
 }
@@ -89,8 +88,8 @@ Result<QByteArray> base64Decode(const QByteArray &text)
     qsizetype padding = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '+' || c == '/';
+        const bool alphabet =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (c == '=') {
             if (i < text.size() - 2)
                 return invalid();
@@ -100,9 +99,9 @@ Result<QByteArray> base64Decode(const QByteArray &text)
         }
     }
     QByteArray out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                  reinterpret_cast<const unsigned char *>(text.constData()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
+                        reinterpret_cast<const unsigned char *>(text.constData()), static_cast<int>(text.size()));
     if (n < 0)
         return invalid();
     // EVP_DecodeBlock counts the padding as zero bytes.

@@ -71,9 +71,9 @@ public:
 private:
     struct Line {
         enum class Kind { Other, Section, Key } kind = Kind::Other;
-        QByteArray raw;     // the line's bytes, without its line end
-        QString name;       // section or key name, case-folded (for lookups)
-        QByteArray value;   // key value, trimmed and unquoted
+        QByteArray raw;   // the line's bytes, without its line end
+        QString name;     // section or key name, case-folded (for lookups)
+        QByteArray value; // key value, trimmed and unquoted
     };
 
     void parse(const QByteArray &bytes);

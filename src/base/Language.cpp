@@ -20,10 +20,29 @@ namespace {
 bool isDropped(char16_t c)
 {
     switch (c) {
-    case u' ': case u'!': case u'"': case u'&': case u'\'': case u'(': case u')':
-    case u'*': case u'+': case u',': case u'-': case u'.': case u'/': case u':':
-    case u'<': case u'=': case u'>': case u'?': case u'[': case u']': case u'|':
-    case 0x00AA: case 0x00BA: // ª º
+    case u' ':
+    case u'!':
+    case u'"':
+    case u'&':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'<':
+    case u'=':
+    case u'>':
+    case u'?':
+    case u'[':
+    case u']':
+    case u'|':
+    case 0x00AA:
+    case 0x00BA: // ª º
         return true;
     default:
         return false;
@@ -35,19 +54,50 @@ bool isDropped(char16_t c)
 char16_t baseLetter(char16_t c)
 {
     switch (c) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: return u'A';
-    case 0xC7: return u'C';
-    case 0xC9: case 0xCA: return u'E';
-    case 0xCD: case 0xCF: return u'I';
-    case 0xD3: case 0xD4: case 0xD5: case 0xD6: return u'O';
-    case 0xDA: case 0xDC: return u'U';
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: return u'a';
-    case 0xE7: return u'c';
-    case 0xE9: case 0xEA: return u'e';
-    case 0xED: case 0xEF: return u'i';
-    case 0xF3: case 0xF4: case 0xF5: case 0xF6: return u'o';
-    case 0xFA: case 0xFC: return u'u';
-    default: return c;
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+        return u'A';
+    case 0xC7:
+        return u'C';
+    case 0xC9:
+    case 0xCA:
+        return u'E';
+    case 0xCD:
+    case 0xCF:
+        return u'I';
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD6:
+        return u'O';
+    case 0xDA:
+    case 0xDC:
+        return u'U';
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+        return u'a';
+    case 0xE7:
+        return u'c';
+    case 0xE9:
+    case 0xEA:
+        return u'e';
+    case 0xED:
+    case 0xEF:
+        return u'i';
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF6:
+        return u'o';
+    case 0xFA:
+    case 0xFC:
+        return u'u';
+    default:
+        return c;
     }
 }
 
@@ -77,7 +127,10 @@ QString foldText(const QString &text)
     return key;
 }
 
-QString languageKey(const QString &text) { return QLatin1Char('L') + foldText(text); }
+QString languageKey(const QString &text)
+{
+    return QLatin1Char('L') + foldText(text);
+}
 
 void setLanguageCode(const QString &code)
 {

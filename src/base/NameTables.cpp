@@ -18,20 +18,38 @@ const Tables &tables()
     static const Tables t = [] {
         Tables made;
         const std::pair<int, const char *> actions[] = {
-            {1, "Login"}, {2, "Logout"},
-            {16, "Inserção cliente"}, {17, "Remoção cliente"}, {18, "Alteração cliente"},
-            {32, "Inserção usuário"}, {33, "Remoção usuário"}, {34, "Alteração usuário"},
-            {48, "Conexão cliente"}, {49, "Desconexão cliente"},
-            {64, "Envio configurações"}, {65, "Envio parcial configurações"},
-            {66, "Recepção configurações"}, {67, "Alteração configuração"},
-            {68, "Recuperação backup"}, {69, "Cópia configuração atual"},
-            {70, "Alteração mensagens"}, {71, "Recuperação mensagens"},
-            {72, "Recepção eventos"}, {75, "Alteração calendário"},
-            {80, "Ativação completa"}, {81, "Ativação noturno"}, {82, "Ativação partição A"},
-            {83, "Ativação partição B"}, {84, "Ativação partição AB"},
-            {85, "Desativação completa"}, {86, "Desativação noturno"},
-            {87, "Desativação partição A"}, {88, "Desativação partição B"},
-            {89, "Desativação partição AB"}, {90, "Limpeza disparos"}, {91, "Bypass de zona"},
+            {1, "Login"},
+            {2, "Logout"},
+            {16, "Inserção cliente"},
+            {17, "Remoção cliente"},
+            {18, "Alteração cliente"},
+            {32, "Inserção usuário"},
+            {33, "Remoção usuário"},
+            {34, "Alteração usuário"},
+            {48, "Conexão cliente"},
+            {49, "Desconexão cliente"},
+            {64, "Envio configurações"},
+            {65, "Envio parcial configurações"},
+            {66, "Recepção configurações"},
+            {67, "Alteração configuração"},
+            {68, "Recuperação backup"},
+            {69, "Cópia configuração atual"},
+            {70, "Alteração mensagens"},
+            {71, "Recuperação mensagens"},
+            {72, "Recepção eventos"},
+            {75, "Alteração calendário"},
+            {80, "Ativação completa"},
+            {81, "Ativação noturno"},
+            {82, "Ativação partição A"},
+            {83, "Ativação partição B"},
+            {84, "Ativação partição AB"},
+            {85, "Desativação completa"},
+            {86, "Desativação noturno"},
+            {87, "Desativação partição A"},
+            {88, "Desativação partição B"},
+            {89, "Desativação partição AB"},
+            {90, "Limpeza disparos"},
+            {91, "Bypass de zona"},
             {94, "Remoção backup"},
         };
         for (const auto &[code, name] : actions)
@@ -49,7 +67,10 @@ const Tables &tables()
 
 } // namespace
 
-QString HistoryActionName(int code) { return tables().actions.value(code); }
+QString HistoryActionName(int code)
+{
+    return tables().actions.value(code);
+}
 
 QString OperatorLevelName(int level)
 {
@@ -70,6 +91,9 @@ int PhoneKindFromName(const QString &name)
     return 0;
 }
 
-QString BoolText(bool value) { return value ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
 
 } // namespace qel

@@ -25,8 +25,8 @@ constexpr int CopiaConfiguracaoAtual = 69;
 constexpr int AlteracaoMensagens = 70;
 constexpr int RecuperacaoMensagens = 71;
 constexpr int RecepcaoEventos = 72;
-constexpr int RecepcaoMensagens = 73;       // no name in the table: shows an empty action
-constexpr int EnvioMensagens = 74;          // no name
+constexpr int RecepcaoMensagens = 73; // no name in the table: shows an empty action
+constexpr int EnvioMensagens = 74;    // no name
 constexpr int AlteracaoCalendario = 75;
 constexpr int AtivacaoCompleta = 80;
 constexpr int AtivacaoNoturno = 81;
@@ -40,8 +40,8 @@ constexpr int DesativacaoParticaoB = 88;
 constexpr int DesativacaoParticaoAB = 89;
 constexpr int LimpezaDisparos = 90;
 constexpr int BypassDeZona = 91;
-constexpr int RecepcaoDispositivosRF = 92;  // no name
-constexpr int EnvioDispositivosRF = 93;     // no name
+constexpr int RecepcaoDispositivosRF = 92; // no name
+constexpr int EnvioDispositivosRF = 93;    // no name
 constexpr int RemocaoBackup = 94;
 } // namespace history_action
 

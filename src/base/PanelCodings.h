@@ -9,8 +9,8 @@ namespace qel {
 
 // Digits of passwords, phone numbers and accounts are stored by the panels as
 // nibbles in which the digit 0 is written as 0xA.
-std::uint8_t EncodePanelDigits(std::uint8_t value);   // 0x00 -> 0xAA, 0x20 -> 0x2A, 0x12 -> 0x12
-std::uint8_t DecodePanelDigits(std::uint8_t value);   // 0xAA -> 0x00
+std::uint8_t EncodePanelDigits(std::uint8_t value); // 0x00 -> 0xAA, 0x20 -> 0x2A, 0x12 -> 0x12
+std::uint8_t DecodePanelDigits(std::uint8_t value); // 0xAA -> 0x00
 // One nibble as a digit: 10 gives "0", 1..9 the digit, anything else "".
 QString PanelDigitText(std::uint8_t nibble);
 

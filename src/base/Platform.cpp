@@ -6,9 +6,15 @@
 
 namespace qel {
 
-QString ProgramFileVersion() { return QStringLiteral(QELTRIX_VERSION); }
+QString ProgramFileVersion()
+{
+    return QStringLiteral(QELTRIX_VERSION);
+}
 
-QString ComputerName() { return QSysInfo::machineHostName(); }
+QString ComputerName()
+{
+    return QSysInfo::machineHostName();
+}
 
 QString TemporaryFolder()
 {
@@ -18,7 +24,10 @@ QString TemporaryFolder()
     return path;
 }
 
-QString ShellFolder(int index) { return index == 19 ? TemporaryFolder() : QString(); }
+QString ShellFolder(int index)
+{
+    return index == 19 ? TemporaryFolder() : QString();
+}
 
 int WindowsVersionClass()
 {
@@ -26,10 +35,14 @@ int WindowsVersionClass()
     if (os.type() != QOperatingSystemVersion::Windows)
         return 9;
     switch (os.majorVersion()) {
-    case 5: return os.minorVersion() == 0 ? 5 : 6;
-    case 6: return 7;
-    case 7: return 8;
-    default: return os.majorVersion() < 5 ? 4 : 9;
+    case 5:
+        return os.minorVersion() == 0 ? 5 : 6;
+    case 6:
+        return 7;
+    case 7:
+        return 8;
+    default:
+        return os.majorVersion() < 5 ? 4 : 9;
     }
 }
 

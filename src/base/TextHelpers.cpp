@@ -6,8 +6,7 @@ namespace qel {
 
 QString FirmwareVersionText(std::uint8_t version)
 {
-    QString text = QString::number(version >> 4, 16).toUpper() + QLatin1Char('.')
-        + QString::number(version & 0x0F);
+    QString text = QString::number(version >> 4, 16).toUpper() + QLatin1Char('.') + QString::number(version & 0x0F);
     if ((version & 0x0F) < 10)
         text += QLatin1Char('0');
     return text;
@@ -68,7 +67,10 @@ QByteArray FieldToText(const char *field, int width)
     return QByteArray(field, length);
 }
 
-bool SameBytes(const QByteArray &a, const QByteArray &b) { return a == b; }
+bool SameBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a == b;
+}
 
 QTime TimeOf(int hour, int minute)
 {

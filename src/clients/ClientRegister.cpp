@@ -1,13 +1,13 @@
 #include "clients/ClientRegister.h"
 
-#include "clients/DefaultImages.h"
-#include "db/Sql.h"
 #include "base/CredentialCipher.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 #include "base/Settings.h"
 #include "base/TextHelpers.h"
+#include "clients/DefaultImages.h"
+#include "db/Sql.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "clients/ClientsInUse.h"
 
-#include "db/Sql.h"
 #include "base/Language.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 

@@ -1,8 +1,8 @@
 #include "clients/DefaultImages.h"
 
-#include "db/Sql.h"
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
+#include "db/Sql.h"
 
 #include <algorithm>
 

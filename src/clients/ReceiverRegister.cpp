@@ -1,8 +1,8 @@
 #include "clients/ReceiverRegister.h"
 
-#include "db/Sql.h"
 #include "base/Language.h"
 #include "base/Platform.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 

@@ -51,11 +51,13 @@ QString MensagemFalhaServidor(const QString &server)
     const QString s = server.isEmpty() ? RemoveBarrasIniciais(settings::bdServer()).toUpper() : server;
     const QString quoted = QLatin1Char('"') + s + QLatin1Char('"');
     const QChar cr = QLatin1Char('\r');
-    QString text = Translate("Não foi possível conectar com o servidor de base de dados") + QLatin1Char(' ') + quoted + cr + cr;
-    text += Translate("Verifique se o gerenciador de base de dados está em execução no servidor") + QLatin1Char(' ') + quoted + cr;
+    QString text =
+        Translate("Não foi possível conectar com o servidor de base de dados") + QLatin1Char(' ') + quoted + cr + cr;
+    text += Translate("Verifique se o gerenciador de base de dados está em execução no servidor") + QLatin1Char(' ') +
+            quoted + cr;
     if (s != ComputerName().toUpper())
-        text += Translate("Verifique se é possível acessar o servidor") + QLatin1Char(' ') + quoted + QLatin1Char(' ')
-                + Translate("em sua rede") + cr;
+        text += Translate("Verifique se é possível acessar o servidor") + QLatin1Char(' ') + quoted + QLatin1Char(' ') +
+                Translate("em sua rede") + cr;
     text += Translate("Ou configure o nome do computador em que está instaldo o gerenciador de base de dados");
     return text;
 }
@@ -65,6 +67,9 @@ QString falhaConexaoText(const QString &errorMessage)
     return Translate("Falha ao conectar base de dados") + QLatin1Char('\n') + errorMessage;
 }
 
-QString baseNaoLocalizadaText() { return Translate("Base de dados não localizada. O programa será encerrado"); }
+QString baseNaoLocalizadaText()
+{
+    return Translate("Base de dados não localizada. O programa será encerrado");
+}
 
 } // namespace qel

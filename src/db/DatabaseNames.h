@@ -24,8 +24,8 @@ QString serverOfDatabaseName(const QString &databaseName);
 QString MensagemFalhaServidor(const QString &server = QString());
 
 // What the start-up shows when the database cannot be opened.
-QString falhaConexaoText(const QString &errorMessage);  // "Falha ao conectar base de dados" + line + error
-QString baseNaoLocalizadaText();                        // the program then closes
+QString falhaConexaoText(const QString &errorMessage); // "Falha ao conectar base de dados" + line + error
+QString baseNaoLocalizadaText();                       // the program then closes
 
 // The local database file's name.
 inline constexpr const char *kLocalDatabaseFile = "QELDADOS.FDB";

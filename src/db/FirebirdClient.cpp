@@ -114,7 +114,8 @@ public:
         ParameterBlock spb{isc_spb_version, isc_spb_current_version};
         spb.addShort(isc_spb_user_name, admin.user.toUtf8());
         spb.addShort(isc_spb_password, admin.password.toUtf8());
-        const QByteArray name = (host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr")).toUtf8();
+        const QByteArray name =
+            (host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr")).toUtf8();
         ISC_STATUS_ARRAY status;
         if (isc_service_attach(status, 0, name.constData(), &m_handle, spb.size(), spb.data()))
             return statusError(status);
@@ -156,8 +157,9 @@ void prepareEmbeddedEngine()
         std::atexit([] { fb_shutdown(5000, fb_shutrsn_exit_called); });
         if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
             const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-            const QString root =
-                cache.isEmpty() ? QString() : sharedModeEngineRoot(packagedEngineRoot(), cache + QStringLiteral("/qeltrix"));
+            const QString root = cache.isEmpty()
+                                     ? QString()
+                                     : sharedModeEngineRoot(packagedEngineRoot(), cache + QStringLiteral("/qeltrix"));
             if (!root.isEmpty())
                 qputenv("FIREBIRD", QFile::encodeName(root));
         }

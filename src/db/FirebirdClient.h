@@ -19,10 +19,10 @@ struct Login {
 
 // Status codes of the engine that the program branches on.
 namespace fbcode {
-inline constexpr int kLoginRejected = 335544472;   // "Your user name and password are not defined"
-inline constexpr int kUnavailable = 335544375;     // no engine or server could serve the request
-inline constexpr int kNetworkError = 335544721;    // "Unable to complete network request to host"
-inline constexpr int kConnectionLost = 335544741;  // "connection lost to database"
+inline constexpr int kLoginRejected = 335544472;  // "Your user name and password are not defined"
+inline constexpr int kUnavailable = 335544375;    // no engine or server could serve the request
+inline constexpr int kNetworkError = 335544721;   // "Unable to complete network request to host"
+inline constexpr int kConnectionLost = 335544741; // "connection lost to database"
 inline constexpr int kNetReadError = 335544726;
 inline constexpr int kNetWriteError = 335544727;
 inline constexpr int kShutdown = 335544528;
@@ -55,7 +55,8 @@ enum class ForcedWrites { On, Off };
 
 // Creates a new, empty database (SQL dialect 3, page size 8192, default
 // character set UTF8). Fails when the file exists.
-Status createDatabaseFile(const QString &databaseName, const Login &owner, ForcedWrites forcedWrites = ForcedWrites::On);
+Status createDatabaseFile(const QString &databaseName, const Login &owner,
+                          ForcedWrites forcedWrites = ForcedWrites::On);
 
 // Removes a database: a half-made one after a failed creation.
 Status dropDatabase(const QString &databaseName, const Login &owner);

@@ -1,7 +1,7 @@
 #include "db/Schema.h"
 
-#include "db/Sql.h"
 #include "base/CredentialCipher.h"
+#include "db/Sql.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -49,7 +49,8 @@ void grantToProgram(const QSqlDatabase &db, const QString &table, const QString 
 {
     if (!isPlainIdentifier(programLogin))
         return;
-    (void)Query(db, QStringLiteral("GRANT ALL ON %1 TO %2 WITH GRANT OPTION").arg(table, programLogin.toUpper())).exec();
+    (void)Query(db, QStringLiteral("GRANT ALL ON %1 TO %2 WITH GRANT OPTION").arg(table, programLogin.toUpper()))
+        .exec();
 }
 
 Status runSteps(std::initializer_list<std::function<Status()>> steps)
@@ -107,7 +108,9 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
                                   "CREATE TABLE DISPRFQEL (QELCLIENTE_QELCODIGO  INTEGER,USUARIO_USUCODIGO  INTEGER,"
                                   "DRF_DATARG TIMESTAMP, DRF_BINDADOS BLOB SUB_TYPE 1 SEGMENT SIZE 80)");
         },
-        [&] { return addIndex(db, "DISPRFQEL_IDX1", "CREATE INDEX DISPRFQEL_IDX1 ON DISPRFQEL (QELCLIENTE_QELCODIGO)"); },
+        [&] {
+            return addIndex(db, "DISPRFQEL_IDX1", "CREATE INDEX DISPRFQEL_IDX1 ON DISPRFQEL (QELCLIENTE_QELCODIGO)");
+        },
         [&] {
             grantToProgram(db, "DISPRFQEL", login);
             return Status();
@@ -136,7 +139,10 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
                 return {};
             return Query(db, "ALTER TABLE MDMCONFIG ALTER COLUMN MDM_INITSTR TYPE VARCHAR(255)").exec();
         },
-        [&] { return addColumn(db, "QELCLIENTE", "QEL_CONNENDERIP", "ALTER TABLE QELCLIENTE ADD QEL_CONNENDERIP VARCHAR (80)"); },
+        [&] {
+            return addColumn(db, "QELCLIENTE", "QEL_CONNENDERIP",
+                             "ALTER TABLE QELCLIENTE ADD QEL_CONNENDERIP VARCHAR (80)");
+        },
         [&] { return addColumn(db, "QELCLIENTE", "QEL_CONNPORT", "ALTER TABLE QELCLIENTE ADD QEL_CONNPORT INTEGER"); },
         // 5: direct serial link.
         [&] { return addColumn(db, "MDMCONFIG", "MDM_HABSERIAL", "ALTER TABLE MDMCONFIG ADD MDM_HABSERIAL SMALLINT"); },
@@ -144,7 +150,10 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
         // 6: monitoring-company code. An older version kept it in
         // QEL_CODEMPMON; its values move to the new column before the old one
         // is dropped.
-        [&] { return addColumn(db, "QELCLIENTE", "QEL_CODEMPRMON", "ALTER TABLE QELCLIENTE ADD QEL_CODEMPRMON VARCHAR (5)"); },
+        [&] {
+            return addColumn(db, "QELCLIENTE", "QEL_CODEMPRMON",
+                             "ALTER TABLE QELCLIENTE ADD QEL_CODEMPRMON VARCHAR (5)");
+        },
         [&]() -> Status {
             Result<bool> old = ExisteCampo(db, "QEL_CODEMPMON", "QELCLIENTE");
             if (!old)
@@ -159,9 +168,14 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
                 return copied;
             return Query(db, "ALTER TABLE QELCLIENTE DROP QEL_CODEMPMON").exec();
         },
-        [&] { return addColumn(db, "QELCLIENTE", "QEL_ENVCODEMPMON", "ALTER TABLE QELCLIENTE ADD QEL_ENVCODEMPMON SMALLINT"); },
+        [&] {
+            return addColumn(db, "QELCLIENTE", "QEL_ENVCODEMPMON",
+                             "ALTER TABLE QELCLIENTE ADD QEL_ENVCODEMPMON SMALLINT");
+        },
         // 7: automatic download after connecting.
-        [&] { return addColumn(db, "QELCLIENTE", "QEL_AUTOBAIXAR", "ALTER TABLE QELCLIENTE ADD QEL_AUTOBAIXAR SMALLINT"); },
+        [&] {
+            return addColumn(db, "QELCLIENTE", "QEL_AUTOBAIXAR", "ALTER TABLE QELCLIENTE ADD QEL_AUTOBAIXAR SMALLINT");
+        },
         // 8: panel MAC address.
         [&] { return addColumn(db, "QELCLIENTE", "QEL_MAC", "ALTER TABLE QELCLIENTE ADD QEL_MAC VARCHAR (30)"); },
     });
@@ -170,8 +184,9 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
 Result<QStringList> baseSchemaStatements(const QString &programLogin)
 {
     if (!isPlainIdentifier(programLogin))
-        return makeError(QStringLiteral("The program's database login \"%1\" is not a plain name (letters, digits and '_')")
-                             .arg(programLogin));
+        return makeError(
+            QStringLiteral("The program's database login \"%1\" is not a plain name (letters, digits and '_')")
+                .arg(programLogin));
     QFile file(QStringLiteral(":/qeltrix/QelBaseSchema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return makeError(QStringLiteral("The base schema is missing from the program"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/FirebirdClient.h"
 #include "base/Result.h"
+#include "db/FirebirdClient.h"
 
 #include <QSqlDatabase>
 #include <QString>

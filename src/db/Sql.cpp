@@ -68,7 +68,10 @@ void Connection::close()
         db.close();
 }
 
-bool Connection::isOpen() const { return database().isOpen(); }
+bool Connection::isOpen() const
+{
+    return database().isOpen();
+}
 
 bool Connection::isAlive() const
 {
@@ -77,7 +80,10 @@ bool Connection::isAlive() const
     return Query(database(), QStringLiteral("SELECT 1 FROM RDB$DATABASE")).value().ok();
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
 
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
@@ -89,7 +95,10 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
         m_active = true;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction()
+{
+    rollback();
+}
 
 Status Transaction::commit()
 {
@@ -131,8 +140,7 @@ Query &&Query::bind(const QVariant &value) &&
 // The QSqlQuery lives only inside this call: outside a Transaction the driver
 // commits a statement's own transaction when the query object goes away, so a
 // result that is handed back is already committed.
-template <typename Consume>
-Status Query::run(Consume &&consume) const
+template <typename Consume> Status Query::run(Consume &&consume) const
 {
     if (!m_db.isOpen())
         return makeError(QStringLiteral("The database connection is closed"));

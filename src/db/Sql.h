@@ -99,8 +99,7 @@ public:
     Result<QVariant> value() const;
 
 private:
-    template <typename Consume>
-    Status run(Consume &&consume) const;
+    template <typename Consume> Status run(Consume &&consume) const;
 
     QSqlDatabase m_db;
     QString m_sql;

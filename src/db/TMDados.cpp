@@ -1,9 +1,9 @@
 #include "db/TMDados.h"
 
-#include "db/DatabaseNames.h"
-#include "db/Schema.h"
 #include "base/Language.h"
 #include "base/Settings.h"
+#include "db/DatabaseNames.h"
+#include "db/Schema.h"
 
 namespace qel {
 namespace {
@@ -25,12 +25,16 @@ db::Login defaultAdministrator()
 TMDados::TMDados(QObject *parent)
     : QObject(parent), m_main(std::make_unique<db::Connection>(QStringLiteral("main"))),
       m_auto(std::make_unique<db::Connection>(QStringLiteral("auto"))),
-      m_test(std::make_unique<db::Connection>(QStringLiteral("test"))),
-      m_login{settings::bdUsuario(), settings::bdSenha()}, m_administrator(defaultAdministrator())
+      m_test(std::make_unique<db::Connection>(QStringLiteral("test"))), m_login{settings::bdUsuario(),
+                                                                                settings::bdSenha()},
+      m_administrator(defaultAdministrator())
 {
 }
 
-TMDados::~TMDados() { close(); }
+TMDados::~TMDados()
+{
+    close();
+}
 
 void TMDados::close()
 {
@@ -58,7 +62,8 @@ Status TMDados::ConectaBaseDados()
                 if (RegistraUsuarioBD(&registrationError))
                     continue;
                 if (!registrationError.isEmpty())
-                    return makeError(opened.error().message + QLatin1Char('\n') + registrationError, opened.error().code);
+                    return makeError(opened.error().message + QLatin1Char('\n') + registrationError,
+                                     opened.error().code);
             }
             return opened;
         }
@@ -87,8 +92,8 @@ Status TMDados::AplicaServidorBD(const QString &typed)
 {
     const QString server = RemoveBarrasIniciais(typed.trimmed());
     if (server.isEmpty())
-        return makeError(Translate("Informe o nome do computador em que o servidor de base de dados está instalado.")
-                         + QLatin1Char('\n'));
+        return makeError(Translate("Informe o nome do computador em que o servidor de base de dados está instalado.") +
+                         QLatin1Char('\n'));
     if (!TestaServidorBD(server))
         return makeError(MensagemFalhaServidor(server));
     if (!settings::setBdAdv(false) || !settings::setBdServer(QStringLiteral("\\\\") + server.toUpper()))
@@ -118,16 +123,23 @@ bool TMDados::RegistraUsuarioBD(QString *error)
                 *error = added.error().message;
             return false;
         }
-        m_administrator = {next->user.trimmed().left(kLoginFieldLength), next->password.trimmed().left(kLoginFieldLength)};
+        m_administrator = {next->user.trimmed().left(kLoginFieldLength),
+                           next->password.trimmed().left(kLoginFieldLength)};
     }
 }
 
 // Tables the upgrade creates are granted to the program's login also when a
 // local file is opened as the administrator, so that the file can later be
 // served to other desks.
-Status TMDados::AtualizaEstruturaBD() { return db::AtualizaEstruturaBD(database(), settings::bdUsuario()); }
+Status TMDados::AtualizaEstruturaBD()
+{
+    return db::AtualizaEstruturaBD(database(), settings::bdUsuario());
+}
 
-Result<bool> TMDados::ExisteTabela(const QString &table) const { return db::ExisteTabela(database(), table); }
+Result<bool> TMDados::ExisteTabela(const QString &table) const
+{
+    return db::ExisteTabela(database(), table);
+}
 
 Result<bool> TMDados::ExisteCampo(const QString &column, const QString &table) const
 {
@@ -147,10 +159,22 @@ Status TMDados::recoverAfterError()
     return m_auto->open(name, m_login.user, m_login.password);
 }
 
-QSqlDatabase TMDados::database() const { return m_main->database(); }
-QSqlDatabase TMDados::autoDatabase() const { return m_auto->database(); }
-bool TMDados::isConnected() const { return m_main->isOpen(); }
+QSqlDatabase TMDados::database() const
+{
+    return m_main->database();
+}
+QSqlDatabase TMDados::autoDatabase() const
+{
+    return m_auto->database();
+}
+bool TMDados::isConnected() const
+{
+    return m_main->isOpen();
+}
 
-void TMDados::setAdministratorPrompt(AdministratorPrompt prompt) { m_prompt = std::move(prompt); }
+void TMDados::setAdministratorPrompt(AdministratorPrompt prompt)
+{
+    m_prompt = std::move(prompt);
+}
 
 } // namespace qel

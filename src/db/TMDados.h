@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "db/FirebirdClient.h"
 #include "db/Sql.h"
-#include "base/Result.h"
 
 #include <QObject>
 #include <QSqlDatabase>

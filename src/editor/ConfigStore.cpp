@@ -1,7 +1,7 @@
 #include "editor/ConfigStore.h"
 
-#include "db/Sql.h"
 #include "base/Cp1252.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 #include <QStringDecoder>

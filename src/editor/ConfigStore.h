@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/EditorRecord.h"
 #include "base/Result.h"
+#include "editor/EditorRecord.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 #include "editor/ProgramacaoCore.h"
 
+#include "base/NameTables.h"
 #include "db/Sql.h"
 #include "editor/ConfigStore.h"
 #include "editor/RecordMapping.h"
-#include "base/NameTables.h"
 
 #include <algorithm>
 

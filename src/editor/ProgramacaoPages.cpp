@@ -124,5 +124,4 @@ VersionedPages versionedPages(std::uint8_t m)
     return {};
 }
 
-
 } // namespace qel::editor

@@ -1,8 +1,8 @@
 #include "history/HistoryBrowser.h"
 
-#include "db/Sql.h"
 #include "base/Language.h"
 #include "base/NameTables.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "history/HistoryQuery.h"
 #include "history/HistoryTableModel.h"
-#include "base/Result.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/HistoryNames.h"
 #include "base/Result.h"
+#include "history/HistoryNames.h"
 
 #include <QDate>
 #include <QDateTime>

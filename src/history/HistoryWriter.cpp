@@ -1,7 +1,7 @@
 #include "history/HistoryWriter.h"
 
-#include "db/Sql.h"
 #include "base/NameTables.h"
+#include "db/Sql.h"
 
 namespace qel {
 

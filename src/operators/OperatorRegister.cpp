@@ -1,9 +1,9 @@
 #include "operators/OperatorRegister.h"
 
-#include "db/Sql.h"
 #include "base/CredentialCipher.h"
 #include "base/Language.h"
 #include "base/NameTables.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 

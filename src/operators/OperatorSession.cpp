@@ -1,8 +1,8 @@
 #include "operators/OperatorSession.h"
 
-#include "db/Sql.h"
 #include "base/CredentialCipher.h"
 #include "base/Language.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 

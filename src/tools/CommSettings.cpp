@@ -1,8 +1,8 @@
 #include "tools/CommSettings.h"
 
+#include "base/Language.h"
 #include "db/Sql.h"
 #include "link/store/ClientLinkStore.h"
-#include "base/Language.h"
 
 #include <QRegularExpression>
 #include <QSerialPortInfo>

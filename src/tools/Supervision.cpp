@@ -1,7 +1,7 @@
 #include "tools/Supervision.h"
 
-#include "clients/ClientsInUse.h"
 #include "base/Language.h"
+#include "clients/ClientsInUse.h"
 
 namespace qel {
 

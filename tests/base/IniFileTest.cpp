@@ -10,21 +10,20 @@ using namespace qel;
 
 namespace {
 
-const QByteArray kSample =
-    "; settings written by hand\r\n"
-    "[Interface]\r\n"
-    "  Linguagem =  ENG  \r\n"
-    "Avancado=1\r\n"
-    "\r\n"
-    "; the database\r\n"
-    "[BD]\r\n"
-    "Local=0\r\n"
-    "Alias=\"QELTRIX 2\"\r\n"
-    "Server='\\\\desk'\r\n"
-    "Texto=Ma\xE7\xE3 \x80\r\n"
-    "\r\n"
-    "[interface]\r\n"
-    "Linguagem=XXX\r\n";
+const QByteArray kSample = "; settings written by hand\r\n"
+                           "[Interface]\r\n"
+                           "  Linguagem =  ENG  \r\n"
+                           "Avancado=1\r\n"
+                           "\r\n"
+                           "; the database\r\n"
+                           "[BD]\r\n"
+                           "Local=0\r\n"
+                           "Alias=\"QELTRIX 2\"\r\n"
+                           "Server='\\\\desk'\r\n"
+                           "Texto=Ma\xE7\xE3 \x80\r\n"
+                           "\r\n"
+                           "[interface]\r\n"
+                           "Linguagem=XXX\r\n";
 
 } // namespace
 
@@ -82,10 +81,9 @@ TEST_P(IniInteger, ReadsAsTheOldProgramDid)
 INSTANTIATE_TEST_SUITE_P(Values, IniInteger,
                          testing::Values(IntegerCase{"0", 0}, IntegerCase{"30000", 30000}, IntegerCase{" 12 ", 12},
                                          IntegerCase{"-5", -5}, IntegerCase{"+5", 5}, IntegerCase{"0x1F", 31},
-                                         IntegerCase{"$ff", 255}, IntegerCase{"0xFFFFFFFF", -1},
-                                         IntegerCase{"", -7}, IntegerCase{"abc", -7}, IntegerCase{"12abc", -7},
-                                         IntegerCase{"1.5", -7}, IntegerCase{"99999999999", -7},
-                                         IntegerCase{"0x", -7}, IntegerCase{"-", -7}));
+                                         IntegerCase{"$ff", 255}, IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"", -7},
+                                         IntegerCase{"abc", -7}, IntegerCase{"12abc", -7}, IntegerCase{"1.5", -7},
+                                         IntegerCase{"99999999999", -7}, IntegerCase{"0x", -7}, IntegerCase{"-", -7}));
 
 TEST(IniFile, BooleansAreIntegers)
 {
@@ -94,7 +92,7 @@ TEST(IniFile, BooleansAreIntegers)
     EXPECT_TRUE(ini.readBool("S", "B", false));
     EXPECT_TRUE(ini.readBool("S", "C", false));
     EXPECT_TRUE(ini.readBool("S", "D", false));
-    EXPECT_TRUE(ini.readBool("S", "E", true));   // not a number: the default
+    EXPECT_TRUE(ini.readBool("S", "E", true)); // not a number: the default
     EXPECT_FALSE(ini.readBool("S", "E", false));
     EXPECT_TRUE(ini.readBool("S", "F", true));
 }

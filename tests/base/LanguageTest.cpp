@@ -15,7 +15,7 @@
 using namespace qel;
 
 struct KeyCase {
-    const char *text;   // UTF-8 source text
+    const char *text; // UTF-8 source text
     const char *key;
 };
 
@@ -26,15 +26,14 @@ TEST_P(LanguageKeyFolding, BuildsTheKeyOfTheFile)
     EXPECT_EQ(languageKey(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().key));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LanguageKeyFolding,
-    testing::Values(KeyCase{"&Conectar", "LConectar"}, KeyCase{"Versão: ", "LVersao"},
-                    KeyCase{"Recepção concluída", "LRecepcaoconcluida"},
-                    KeyCase{"Ativação partição A", "LAtivacaoparticaoA"},
-                    KeyCase{" !\"&'()*+,-./:<=>?[]|ªº", "L"},
-                    KeyCase{"ÀÁÂÃÇÉÊÍÏÓÔÕÖÚÜàáâãçéêíïóôõöúü", "LAAAACEEIIOOOOUUaaaaceeiioooouu"},
-                    // Letters outside the Portuguese set, digits and ';' stay.
-                    KeyCase{"Èñ%; 9º", "LÈñ%;9"}));
+INSTANTIATE_TEST_SUITE_P(Texts, LanguageKeyFolding,
+                         testing::Values(KeyCase{"&Conectar", "LConectar"}, KeyCase{"Versão: ", "LVersao"},
+                                         KeyCase{"Recepção concluída", "LRecepcaoconcluida"},
+                                         KeyCase{"Ativação partição A", "LAtivacaoparticaoA"},
+                                         KeyCase{" !\"&'()*+,-./:<=>?[]|ªº", "L"},
+                                         KeyCase{"ÀÁÂÃÇÉÊÍÏÓÔÕÖÚÜàáâãçéêíïóôõöúü", "LAAAACEEIIOOOOUUaaaaceeiioooouu"},
+                                         // Letters outside the Portuguese set, digits and ';' stay.
+                                         KeyCase{"Èñ%; 9º", "LÈñ%;9"}));
 
 TEST(Translate, MissingTextIsCollectedOnceForTheTranslators)
 {

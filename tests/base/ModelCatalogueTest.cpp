@@ -104,7 +104,10 @@ struct LinkRow {
     bool customEventCodes = true;
     bool countedEntryArea = false;
 };
-void PrintTo(const LinkRow &row, std::ostream *os) { *os << "model " << row.code; }
+void PrintTo(const LinkRow &row, std::ostream *os)
+{
+    *os << "model " << row.code;
+}
 
 constexpr LinkRow kLinkRows[] = {
     {.code = 8},
@@ -158,7 +161,10 @@ struct MemoryRow {
     bool keypadMessageBelowTexts = false;
     bool records = true; // false: no device or text area to place
 };
-void PrintTo(const MemoryRow &row, std::ostream *os) { *os << "model " << row.code; }
+void PrintTo(const MemoryRow &row, std::ostream *os)
+{
+    *os << "model " << row.code;
+}
 
 constexpr MemoryRow kMemoryRows[] = {
     {.code = 8},
@@ -231,7 +237,10 @@ struct EditorRow {
     int trelvoFrom = kNoFirmware;
     bool telephoneLine = true;
 };
-void PrintTo(const EditorRow &row, std::ostream *os) { *os << "model " << row.code; }
+void PrintTo(const EditorRow &row, std::ostream *os)
+{
+    *os << "model " << row.code;
+}
 
 constexpr EditorRow kEditorRows[] = {
     {.code = 0x08, .blocked = {11, 18}},
@@ -246,12 +255,7 @@ constexpr EditorRow kEditorRows[] = {
     {.code = 0x20, .geral3 = true, .blocked = {17, kOpenEnd}},
     {.code = 0x2E, .geral3 = true, .ethernet = true, .gprs = true, .armingSchedule = true},
     {.code = 0x30, .outputCurrent = true},
-    {.code = 0x31,
-     .geral3 = true,
-     .ethernet = true,
-     .gprs = true,
-     .armingSchedule = true,
-     .entradaLigaAddress = 1400},
+    {.code = 0x31, .geral3 = true, .ethernet = true, .gprs = true, .armingSchedule = true, .entradaLigaAddress = 1400},
     {.code = 0x32,
      .geral3 = true,
      .ethernet = true,
@@ -391,7 +395,10 @@ struct NewClientRow {
     int panelNameAddress = 4368;
     int zoneExpanders = 4;
 };
-void PrintTo(const NewClientRow &row, std::ostream *os) { *os << "model " << row.code; }
+void PrintTo(const NewClientRow &row, std::ostream *os)
+{
+    *os << "model " << row.code;
+}
 
 constexpr NewClientRow kNewClientRows[] = {
     {.code = 8},

@@ -67,7 +67,12 @@ TEST(PanelText, FieldWidthsLimitTheText)
 
 TEST(PanelText, ReadingSkipsControlAndHighBytes)
 {
-    EXPECT_EQ(PanelTextToString(QByteArray("A\0B\x1F" "C\xA8\xFF" "D", 8), 24), "ABCD");
+    EXPECT_EQ(PanelTextToString(QByteArray("A\0B\x1F"
+                                           "C\xA8\xFF"
+                                           "D",
+                                           8),
+                                24),
+              "ABCD");
     // Bytes in the gaps of the table are themselves (code page 1252).
     EXPECT_EQ(PanelTextToString(QByteArray("\x98\xA7"), 24), QStringLiteral("˜§"));
     // A field shorter than the width is read as far as it goes.

@@ -47,8 +47,12 @@ TEST(Settings, LanguageCodeIsTheFirstThreeCharacters)
 TEST(Settings, SerialSpeedOutsideTheListGives9600)
 {
     test::TempHome home;
-    for (const auto &[written, expected] : {std::pair{"38400", 9600}, {"19200", 19200}, {"115200", 115200},
-                                            {"4800", 4800}, {"0", 9600}, {"rapido", 9600}}) {
+    for (const auto &[written, expected] : {std::pair{"38400", 9600},
+                                            {"19200", 19200},
+                                            {"115200", 115200},
+                                            {"4800", 4800},
+                                            {"0", 9600},
+                                            {"rapido", 9600}}) {
         home.write("Qeltrix.INI", QByteArray("[SERIAL]\r\nTaxa=") + written + "\r\n");
         EXPECT_EQ(settings::serialTaxa(), expected) << written;
     }

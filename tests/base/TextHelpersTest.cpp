@@ -9,8 +9,8 @@ using namespace qel;
 TEST(FirmwareVersionText, HighNibbleDotTenths)
 {
     const std::pair<std::uint8_t, const char *> cases[] = {
-        {0x10, "1.00"}, {0x15, "1.50"}, {0x1B, "1.11"}, {0x26, "2.60"}, {0x00, "0.00"},
-        {0x9F, "9.15"}, {0xA5, "A.50"}, {0xFF, "F.15"},
+        {0x10, "1.00"}, {0x15, "1.50"}, {0x1B, "1.11"}, {0x26, "2.60"},
+        {0x00, "0.00"}, {0x9F, "9.15"}, {0xA5, "A.50"}, {0xFF, "F.15"},
     };
     for (const auto &[byte, text] : cases)
         EXPECT_EQ(FirmwareVersionText(byte), text) << int(byte);

@@ -38,8 +38,8 @@ protected:
 TEST_F(AdminCommands, AnAdministratorAddsAnOperatorWhoThenChangesTheirPassword)
 {
     const QString admin = QString::fromLatin1(test::kAdminPassword);
-    ASSERT_EQ(run(runOperatorsWithInput, {"add", "--as", "ADMIN", "--name", "Ana Lima", "--login", "analima", "--level",
-                                          "3"},
+    ASSERT_EQ(run(runOperatorsWithInput,
+                  {"add", "--as", "ADMIN", "--name", "Ana Lima", "--login", "analima", "--level", "3"},
                   admin + "\nsegredo1\n"),
               0)
         << err.toStdString();
@@ -78,9 +78,9 @@ TEST_F(AdminCommands, RightsAreCheckedAndPasswordsNeverEchoed)
     EXPECT_NE(run(runOperatorsWithInput, {"list", "--as", "olga"}, "senha-op\n"), 0);
     EXPECT_NE(run(runOperatorsWithInput, {"list", "--as", "sara"}, "senha-sup\n"), 0);
     EXPECT_NE(run(runOperatorsWithInput, {"list"}, "x\n"), 0);
-    EXPECT_NE(run(runOperatorsWithInput,
-                  {"add", "--as", "sara", "--name", "Novo", "--login", "novo"}, "senha-sup\nabcd\n"),
-              0);
+    EXPECT_NE(
+        run(runOperatorsWithInput, {"add", "--as", "sara", "--name", "Novo", "--login", "novo"}, "senha-sup\nabcd\n"),
+        0);
     EXPECT_NE(run(runOperatorsWithInput, {"list", "--as", "ADMIN"}, "errada-123\n"), 0);
     EXPECT_FALSE(err.contains("errada-123")) << err.toStdString();
 

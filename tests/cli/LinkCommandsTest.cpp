@@ -1,7 +1,7 @@
 // qelctl download / upload against the simulator on 127.0.0.1.
 #include "cli/LinkCommands.h"
-#include "link/codec/MemoryMap.h"
 #include "base/ModelCatalogue.h"
+#include "link/codec/MemoryMap.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 #include "support/TempHome.h"

@@ -1,12 +1,12 @@
 // The qelctl binary as a user runs it: from a terminal, beside another
 // program on the same local database, and ended by a signal in mid-transfer.
+#include "base/ModelCatalogue.h"
 #include "cli/DbCommands.h"
-#include "support/DbTestSupport.h"
 #include "db/EngineRoot.h"
 #include "db/Sql.h"
-#include "base/ModelCatalogue.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
+#include "support/DbTestSupport.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 // qelctl clients on a real database, through the same core as the windows.
 
 #include "cli/ClientCommands.h"
-#include "clients/ClientRegister.h"
-#include "clients/ClientsInUse.h"
-#include "clients/ReceiverRegister.h"
 #include "base/CredentialCipher.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "clients/ClientRegister.h"
+#include "clients/ClientsInUse.h"
+#include "clients/ReceiverRegister.h"
 
 #include "support/QelTestDatabase.h"
 

@@ -1,16 +1,16 @@
 // The client register's rules on a real database.
 
 #include "clients/ClientRegister.h"
-#include "clients/ClientsInUse.h"
-#include "clients/ReceiverRegister.h"
-#include "history/HistoryNames.h"
 #include "base/CredentialCipher.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "clients/ClientsInUse.h"
+#include "clients/ReceiverRegister.h"
+#include "history/HistoryNames.h"
 
-#include "support/QelTestDatabase.h"
 #include "support/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 
 #include <QSqlRecord>

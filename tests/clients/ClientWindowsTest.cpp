@@ -1,20 +1,20 @@
 // The client windows driven through their widgets (offscreen), on a real
 // database.
 
+#include "base/CredentialCipher.h"
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
 #include "cli/ClientCommands.h"
 #include "clients/ClientRegister.h"
 #include "clients/ClientsInUse.h"
 #include "clients/ui/ClientDialogs.h"
-#include "widgets/ListGrid.h"
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
 #include "clients/ui/TFormEdCliente.h"
-#include "base/CredentialCipher.h"
-#include "base/Language.h"
-#include "base/ModelCatalogue.h"
+#include "widgets/ListGrid.h"
 
-#include "support/QelTestDatabase.h"
 #include "support/DbTestSupport.h"
+#include "support/QelTestDatabase.h"
 #include "support/RecordingPrompter.h"
 
 #include <QCheckBox>

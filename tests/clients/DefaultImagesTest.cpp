@@ -2,9 +2,9 @@
 // positions, and their storing.
 
 #include "clients/DefaultImages.h"
-#include "clients/ClientRegister.h"
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
+#include "clients/ClientRegister.h"
 
 #include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"

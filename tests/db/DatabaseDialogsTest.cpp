@@ -1,7 +1,7 @@
+#include "base/Settings.h"
 #include "db/TMDados.h"
 #include "db/ui/TFormConfigBD.h"
 #include "db/ui/TFormSysAcc.h"
-#include "base/Settings.h"
 
 #include "support/DbTestSupport.h"
 

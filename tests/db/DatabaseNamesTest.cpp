@@ -1,7 +1,7 @@
 #include "db/DatabaseNames.h"
 
-#include "support/DbTestSupport.h"
 #include "base/Platform.h"
+#include "support/DbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveBarrasIniciaisTest,
 
 struct PathCase {
     const char *name;
-    QStringList settings;  // lines of [BD]
-    const char *server;    // typed by the operator; empty for the configured one
-    QString expected;      // "{HOME}" stands for the program directory
+    QStringList settings; // lines of [BD]
+    const char *server;   // typed by the operator; empty for the configured one
+    QString expected;     // "{HOME}" stands for the program directory
 };
 
-void PrintTo(const PathCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CaminhoBaseDadosTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -57,10 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"ThreeBackslashesKeepOne", {"Server=\\\\\\BASE01"}, "", "\\BASE01:QELTRIX"},
         PathCase{"TypedServerUnchanged", {"Server=\\\\BASE01"}, "\\\\OUTRO", "\\\\OUTRO:QELTRIX"},
         PathCase{"EmptyServerFallsBackToLoopback", {"Server="}, "", "127.0.0.1:QELTRIX"},
-        PathCase{"Advanced", {"Adv=1", "AdvServer=\\\\db.example", "AdvPath=/dados/q.fdb"}, "", "db.example:/dados/q.fdb"},
+        PathCase{
+            "Advanced", {"Adv=1", "AdvServer=\\\\db.example", "AdvPath=/dados/q.fdb"}, "", "db.example:/dados/q.fdb"},
         PathCase{"AdvancedEmptyGivesLoopback", {"Adv=1", "Server=\\\\BASE01"}, "", "127.0.0.1:QELTRIX"},
         PathCase{"AdvancedPathAlone", {"Adv=1", "AdvPath=outro:/x.fdb"}, "", "outro:/x.fdb"},
-        PathCase{"AdvancedIgnoredForTypedServer", {"Adv=1", "AdvServer=X", "AdvPath=/p"}, "127.0.0.1", "127.0.0.1:QELTRIX"}),
+        PathCase{
+            "AdvancedIgnoredForTypedServer", {"Adv=1", "AdvServer=X", "AdvPath=/p"}, "127.0.0.1", "127.0.0.1:QELTRIX"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ServerOfDatabaseName, SplitsHostFromPathButNotADriveLetter)

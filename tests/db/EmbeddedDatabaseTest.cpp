@@ -1,10 +1,10 @@
 // The data module on real database files opened by the embedded engine.
 
+#include "base/CredentialCipher.h"
 #include "db/DatabaseNames.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TMDados.h"
-#include "base/CredentialCipher.h"
 
 #include "support/DbTestSupport.h"
 
@@ -52,13 +52,14 @@ TEST_F(EmbeddedDatabase, UpgradeStepsBringAnOldDatabaseUpToDate)
         EXPECT_TRUE(db::existsIndex(db, index).valueOr(false)) << index;
     for (const char *column : {"MDM_DURACAO", "MDM_HABSERIAL", "MDM_PRTSERIAL"})
         EXPECT_TRUE(dados.ExisteCampo(column, "MDMCONFIG").valueOr(false)) << column;
-    for (const char *column : {"QEL_CONNENDERIP", "QEL_CONNPORT", "QEL_CODEMPRMON", "QEL_ENVCODEMPMON",
-                               "QEL_AUTOBAIXAR", "QEL_MAC"})
+    for (const char *column :
+         {"QEL_CONNENDERIP", "QEL_CONNPORT", "QEL_CODEMPRMON", "QEL_ENVCODEMPMON", "QEL_AUTOBAIXAR", "QEL_MAC"})
         EXPECT_TRUE(dados.ExisteCampo(column, "QELCLIENTE").valueOr(false)) << column;
     EXPECT_EQ(db::columnLength(db, "MDM_INITSTR", "MDMCONFIG").valueOr(0), 255);
     EXPECT_EQ(db::columnLength(db, "QEL_MAC", "QELCLIENTE").valueOr(0), 30);
     // The single settings row gets the default session length.
-    EXPECT_EQ(db::Query(db, "SELECT COUNT(*), MIN(MDM_DURACAO) FROM MDMCONFIG").firstRow().value()->value(1).toInt(), 10);
+    EXPECT_EQ(db::Query(db, "SELECT COUNT(*), MIN(MDM_DURACAO) FROM MDMCONFIG").firstRow().value()->value(1).toInt(),
+              10);
     EXPECT_FALSE(dados.ExisteTabela("NAOEXISTE").valueOr(true));
     EXPECT_FALSE(dados.ExisteCampo("QEL_NADA", "QELCLIENTE").valueOr(true));
 }
@@ -101,13 +102,16 @@ TEST_F(EmbeddedDatabase, AnUpgradeThatStoppedHalfWayIsCompletedOnTheNextStart)
 // to the new one (its values kept) before it is dropped.
 struct CompanyCodeCase {
     const char *name;
-    QStringList before;          // statements run on the old schema
-    QStringList rows;            // inserted clients
-    QString expectedCode;        // QEL_CODEMPRMON of client 1 afterwards
-    QVariant expectedSendFlag;   // QEL_ENVCODEMPMON of client 1 afterwards
+    QStringList before;        // statements run on the old schema
+    QStringList rows;          // inserted clients
+    QString expectedCode;      // QEL_CODEMPRMON of client 1 afterwards
+    QVariant expectedSendFlag; // QEL_ENVCODEMPMON of client 1 afterwards
 };
 
-void PrintTo(const CompanyCodeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CompanyCodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CompanyCodeUpgrade : public EmbeddedDatabase, public ::testing::WithParamInterface<CompanyCodeCase> {};
 
@@ -120,8 +124,9 @@ TEST_P(CompanyCodeUpgrade, KeepsTheCodeAndEndsWithTheNewColumns)
     EXPECT_TRUE(columns.contains("QEL_CODEMPRMON"));
     EXPECT_TRUE(columns.contains("QEL_ENVCODEMPMON"));
     EXPECT_FALSE(columns.contains("QEL_CODEMPMON"));
-    auto row = db::Query(dados.database(), "SELECT QEL_CODEMPRMON, QEL_ENVCODEMPMON FROM QELCLIENTE WHERE QEL_CODIGO = 1")
-                   .firstRow();
+    auto row =
+        db::Query(dados.database(), "SELECT QEL_CODEMPRMON, QEL_ENVCODEMPMON FROM QELCLIENTE WHERE QEL_CODIGO = 1")
+            .firstRow();
     ASSERT_TRUE(row && row->has_value());
     EXPECT_EQ((*row)->value(0).toString(), GetParam().expectedCode);
     EXPECT_EQ((*row)->value(1).isNull(), GetParam().expectedSendFlag.isNull());
@@ -131,7 +136,11 @@ TEST_P(CompanyCodeUpgrade, KeepsTheCodeAndEndsWithTheNewColumns)
 INSTANTIATE_TEST_SUITE_P(
     Variants, CompanyCodeUpgrade,
     ::testing::Values(
-        CompanyCodeCase{"NeitherColumn", {}, {"INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_DESCRICAO) VALUES (1, 'A')"}, "", QVariant()},
+        CompanyCodeCase{"NeitherColumn",
+                        {},
+                        {"INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_DESCRICAO) VALUES (1, 'A')"},
+                        "",
+                        QVariant()},
         CompanyCodeCase{"OlderColumnWithSendFlag",
                         {"ALTER TABLE QELCLIENTE ADD QEL_CODEMPMON VARCHAR(5)",
                          "ALTER TABLE QELCLIENTE ADD QEL_ENVCODEMPMON SMALLINT"},
@@ -163,8 +172,8 @@ protected:
     void SetUp() override
     {
         EmbeddedDatabase::SetUp();
-        const Status created = db::createNewDatabase(localFile(), test::embeddedLogin(), "QEL05", "Segredo1",
-                                                    db::ForcedWrites::Off);
+        const Status created =
+            db::createNewDatabase(localFile(), test::embeddedLogin(), "QEL05", "Segredo1", db::ForcedWrites::Off);
         ASSERT_TRUE(created) << created.errorMessage().toStdString();
         connect(dados);
     }
@@ -173,8 +182,9 @@ protected:
 
 TEST_F(NewDatabase, HoldsTheBuiltInAdministratorAndOneSettingsRow)
 {
-    auto admin = db::Query(dados.database(), "SELECT USU_LOGIN, USU_SENHA, USU_PERFIL FROM USUARIO WHERE USU_CODIGO = 1")
-                     .firstRow();
+    auto admin =
+        db::Query(dados.database(), "SELECT USU_LOGIN, USU_SENHA, USU_PERFIL FROM USUARIO WHERE USU_CODIGO = 1")
+            .firstRow();
     ASSERT_TRUE(admin && admin->has_value());
     EXPECT_EQ((*admin)->value(0).toString(), "ADMIN");
     EXPECT_NE((*admin)->value(1).toString(), "Segredo1") << "the password is stored enciphered";
@@ -222,12 +232,14 @@ TEST_F(NewDatabase, AStoredImageComesBackByteForByte)
         image[i] = char((i * 131) ^ (i >> 8));
     auto key = db::nextKey(dados.database(), "GEN_CONFIGQEL_ID");
     ASSERT_TRUE(key);
-    ASSERT_TRUE(db::Query(dados.database(), "INSERT INTO CONFIGQEL (CFG_CODIGO, QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, "
-                                            "CFG_DATAOPE, CFG_CHECKSUM, CFG_BINDADOS) VALUES (?, 7, 1, 'NOW', 0, ?)")
+    ASSERT_TRUE(db::Query(dados.database(),
+                          "INSERT INTO CONFIGQEL (CFG_CODIGO, QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, "
+                          "CFG_DATAOPE, CFG_CHECKSUM, CFG_BINDADOS) VALUES (?, 7, 1, 'NOW', 0, ?)")
                     .bind(*key)
                     .bind(image)
                     .exec());
-    auto stored = db::Query(dados.database(), "SELECT CFG_BINDADOS FROM CONFIGQEL WHERE CFG_CODIGO = ?").bind(*key).value();
+    auto stored =
+        db::Query(dados.database(), "SELECT CFG_BINDADOS FROM CONFIGQEL WHERE CFG_CODIGO = ?").bind(*key).value();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->toByteArray(), image);
 }
@@ -251,7 +263,8 @@ TEST_F(NewDatabase, AFailedStatementRollsBackItsWorkAndLeavesTheConnectionUsable
     {
         db::Transaction tx(dados.database());
         ASSERT_TRUE(tx.started());
-        ASSERT_TRUE(db::Query(dados.database(), "INSERT INTO RECEPTORIP (RIP_CODIGO, RIP_DESCRICAO) VALUES (1, 'R1')").exec());
+        ASSERT_TRUE(
+            db::Query(dados.database(), "INSERT INTO RECEPTORIP (RIP_CODIGO, RIP_DESCRICAO) VALUES (1, 'R1')").exec());
         // The same key again: the primary key refuses it.
         const Status duplicate =
             db::Query(dados.database(), "INSERT INTO RECEPTORIP (RIP_CODIGO, RIP_DESCRICAO) VALUES (1, 'R2')").exec();
@@ -264,7 +277,8 @@ TEST_F(NewDatabase, AFailedStatementRollsBackItsWorkAndLeavesTheConnectionUsable
     EXPECT_EQ(db::Query(dados.database(), "SELECT COUNT(*) FROM RECEPTORIP").value().value().toInt(), 0);
     // And later work still succeeds on the same connection.
     db::Transaction tx(dados.database());
-    ASSERT_TRUE(db::Query(dados.database(), "INSERT INTO RECEPTORIP (RIP_CODIGO, RIP_DESCRICAO) VALUES (2, 'R3')").exec());
+    ASSERT_TRUE(
+        db::Query(dados.database(), "INSERT INTO RECEPTORIP (RIP_CODIGO, RIP_DESCRICAO) VALUES (2, 'R3')").exec());
     ASSERT_TRUE(tx.commit());
     EXPECT_EQ(db::Query(dados.autoDatabase(), "SELECT COUNT(*) FROM RECEPTORIP").value().value().toInt(), 1);
 }
@@ -272,7 +286,9 @@ TEST_F(NewDatabase, AFailedStatementRollsBackItsWorkAndLeavesTheConnectionUsable
 TEST_F(NewDatabase, TheTimerConnectionHasATransactionOfItsOwn)
 {
     db::Transaction main(dados.database());
-    ASSERT_TRUE(db::Query(dados.database(), "INSERT INTO ACESSOCLI (USU_CODIGO, QEL_CODIGO, ACC_DATA) VALUES (1, 5, 'NOW')").exec());
+    ASSERT_TRUE(
+        db::Query(dados.database(), "INSERT INTO ACESSOCLI (USU_CODIGO, QEL_CODIGO, ACC_DATA) VALUES (1, 5, 'NOW')")
+            .exec());
     {
         // A timer's work commits on its own connection without committing
         // the main connection's pending insert.

@@ -2,11 +2,11 @@
 // starts on 127.0.0.1:3050. Every test works under a program login of its
 // own, so that "first connection" really is the first for that login.
 
+#include "base/Settings.h"
 #include "db/DatabaseNames.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TMDados.h"
-#include "base/Settings.h"
 
 #include "support/DbTestSupport.h"
 
@@ -42,11 +42,11 @@ protected:
         // The server process writes the database file.
         ASSERT_TRUE(folder.isValid());
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                                 QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+                                                 QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther);
         databasePath = folder.path() + QStringLiteral("/QELSERVER.FDB");
-        const Status created =
-            test::createOldSchemaDatabase("127.0.0.1:" + databasePath, kServerAdmin, programLogin);
+        const Status created = test::createOldSchemaDatabase("127.0.0.1:" + databasePath, kServerAdmin, programLogin);
         ASSERT_TRUE(created) << created.errorMessage().toStdString();
     }
 
@@ -61,8 +61,8 @@ protected:
     void useServer(const QStringList &extra = {})
     {
         test::writeBdSettings(home, QStringList{"Local=0", "Server=\\\\127.0.0.1", "Alias=" + databasePath,
-                                                "Usuario=" + programLogin, "Senha=pw" + programLogin.right(4)}
-                                        + extra);
+                                                "Usuario=" + programLogin, "Senha=pw" + programLogin.right(4)} +
+                                        extra);
     }
 
     test::TempHome home;
@@ -86,13 +86,18 @@ TEST_F(ServerDatabase, FirstConnectionRegistersTheProgramLoginAndUpgradesAsThatL
     // The program login ran the upgrade and can use what it created.
     EXPECT_TRUE(dados.ExisteTabela("ACESSOCLI").valueOr(false));
     EXPECT_TRUE(dados.ExisteCampo("QEL_MAC", "QELCLIENTE").valueOr(false));
-    EXPECT_TRUE(db::Query(dados.autoDatabase(), "INSERT INTO ACESSOCLI (USU_CODIGO, QEL_CODIGO, ACC_DATA) VALUES (1, 1, 'NOW')").exec());
+    EXPECT_TRUE(
+        db::Query(dados.autoDatabase(), "INSERT INTO ACESSOCLI (USU_CODIGO, QEL_CODIGO, ACC_DATA) VALUES (1, 1, 'NOW')")
+            .exec());
     auto key = db::Query(dados.database(), "INSERT INTO QELCLIENTE (QEL_CODIGO, QEL_CLIENTE) "
                                            "VALUES (GEN_ID(GEN_QELCLIENTE_ID, 1), ?) RETURNING QEL_CODIGO")
                    .bind(QStringLiteral("O'Neil; Ltda"))
                    .value();
     ASSERT_TRUE(key) << key.errorMessage().toStdString();
-    EXPECT_EQ(db::Query(dados.database(), "SELECT QEL_CLIENTE FROM QELCLIENTE WHERE QEL_CODIGO = ?").bind(*key).value()->toString(),
+    EXPECT_EQ(db::Query(dados.database(), "SELECT QEL_CLIENTE FROM QELCLIENTE WHERE QEL_CODIGO = ?")
+                  .bind(*key)
+                  .value()
+                  ->toString(),
               "O'Neil; Ltda");
 
     // A second start finds the login registered and connects at once.
@@ -164,7 +169,8 @@ TEST_F(ServerDatabase, ALostConnectionIsReopenedAfterTheFailedStatement)
     {
         db::Connection admin(QStringLiteral("admin"));
         ASSERT_TRUE(admin.open("127.0.0.1:" + databasePath, kServerAdmin.user, kServerAdmin.password));
-        ASSERT_TRUE(db::Query(admin.database(), "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?").bind(*own).exec());
+        ASSERT_TRUE(
+            db::Query(admin.database(), "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?").bind(*own).exec());
     }
     EXPECT_FALSE(db::Query(dados.database(), "SELECT COUNT(*) FROM QELCLIENTE").value());
     const Status recovered = dados.recoverAfterError();

@@ -3,9 +3,9 @@
 //   editor_demo [model code] [firmware byte, hex] [page caption]
 // e.g. "editor_demo 52 30 Zonas" opens QEL Mezvin 3.00 on the zones page.
 
+#include "base/ModelCatalogue.h"
 #include "editor/ZoneRules.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "base/ModelCatalogue.h"
 
 #include <QApplication>
 #include <QTabWidget>

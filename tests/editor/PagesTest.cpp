@@ -3,11 +3,11 @@
 // the page rules.
 
 #include "EditorFrame.h"
+#include "base/ModelCatalogue.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ZoneRules.h"
 #include "editor/ui/TFrameProgramacao.h"
 #include "editor/ui/ZonasPage.h"
-#include "base/ModelCatalogue.h"
 
 #include "support/DbTestSupport.h"
 #include "support/TempHome.h"

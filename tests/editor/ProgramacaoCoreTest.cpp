@@ -1,10 +1,10 @@
 // Reading and storing configurations and comments on a real database.
 
 #include "editor/ProgramacaoCore.h"
-#include "editor/ConfigStore.h"
-#include "editor/RecordMapping.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "editor/ConfigStore.h"
+#include "editor/RecordMapping.h"
 
 #include "EditorDatabase.h"
 

@@ -1,9 +1,9 @@
 // The frame's answer to a new panel firmware: the pages rebuilt when the
 // operator switches tabs, what they show afterwards, and what must survive it.
 
+#include "base/ModelCatalogue.h"
 #include "editor/ZoneRules.h"
 #include "editor/ui/ZonasPage.h"
-#include "base/ModelCatalogue.h"
 
 #include "EditorFrame.h"
 
@@ -68,7 +68,8 @@ TEST_P(Rebuild, TabSwitchAndDirectCallTouchOnlyTheModelsVersionedPages)
     editor.frame.core().rebuildPending = true;
     switchTab(editor.frame);
     EXPECT_EQ(zoneOneShownActive(editor.frame), c.tabSwitchRebuilds);
-    EXPECT_EQ(editor.frame.core().rebuildPending, !c.tabSwitchRebuilds) << "only the models that rebuild on a tab switch spend the flag";
+    EXPECT_EQ(editor.frame.core().rebuildPending, !c.tabSwitchRebuilds)
+        << "only the models that rebuild on a tab switch spend the flag";
 
     editor.frame.core().rebuildPending = true;
     editor.frame.ReiniciaPaginasVersionadas();

@@ -1,11 +1,11 @@
 // The history writers, the look-ups of deleted names, the query and the list,
 // on a real database.
 
+#include "base/NameTables.h"
 #include "history/HistoryBrowser.h"
 #include "history/HistoryNames.h"
 #include "history/HistoryQuery.h"
 #include "history/HistoryWriter.h"
-#include "base/NameTables.h"
 
 #include "support/QelTestDatabase.h"
 
@@ -156,8 +156,7 @@ TEST_F(History, TheBlankChoiceOfAColumnKeepsTheRowsWithAnEmptyCell)
     ASSERT_TRUE(browser.CarregaFiltros(QDate(2024, 3, 10)));
     ASSERT_TRUE(browser.CarregaItens(QString()));
     ASSERT_EQ(browser.model().loadedCount(), 4);
-    EXPECT_EQ(browser.columnFilterChoices(ColClienteUsuario).valueOr({}),
-              (QStringList{"[Todos]", "", "Maria Souza"}));
+    EXPECT_EQ(browser.columnFilterChoices(ColClienteUsuario).valueOr({}), (QStringList{"[Todos]", "", "Maria Souza"}));
     EXPECT_EQ(browser.columnFilterChoices(ColResponsavel).valueOr({}), (QStringList{"[Todos]", "", "Administrador"}));
 
     auto codes = [&] {

@@ -2,13 +2,13 @@
 // memory with a manual clock: results, resends and time-outs.
 #include "TraceFileSupport.h"
 
-#include "link/session/SessionOptions.h"
 #include "link/codec/Commands.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/PanelFrame.h"
+#include "link/io/MemoryTransport.h"
+#include "link/session/SessionOptions.h"
 #include "link/session/SessionTexts.h"
 #include "link/setup/VerificaConta.h"
-#include "link/io/MemoryTransport.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>

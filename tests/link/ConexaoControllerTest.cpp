@@ -3,11 +3,11 @@
 // against the simulator's receiver on 127.0.0.1.
 #include "SessionTestSupport.h"
 
-#include "link/setup/ConexaoController.h"
-#include "link/modem/ModemLink.h"
+#include "base/ModelCatalogue.h"
 #include "link/io/MemoryTransport.h"
 #include "link/io/TcpTransport.h"
-#include "base/ModelCatalogue.h"
+#include "link/modem/ModemLink.h"
+#include "link/setup/ConexaoController.h"
 #include "sim/SimPanel.h"
 #include "sim/SimReceiver.h"
 #include "sim/Simulator.h"

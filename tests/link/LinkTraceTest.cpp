@@ -1,10 +1,10 @@
-#include "link/session/SessionOptions.h"
 #include "link/session/LinkTrace.h"
+#include "base/Cp1252.h"
+#include "base/Platform.h"
 #include "link/codec/Commands.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/SerialFrame.h"
-#include "base/Cp1252.h"
-#include "base/Platform.h"
+#include "link/session/SessionOptions.h"
 
 #include "LinkTestBytes.h"
 #include "support/TempHome.h"
@@ -193,10 +193,9 @@ TEST_F(LinkTraceTest, NoTraceOfTheIdentificationDependsOnThePassword)
             const QString text =
                 t.entryText("TX", byteSpan(frame), frame.size(), 0, false, serialLink ? 17 : 231, 0).section(' ', 1);
             auto [it, inserted] = byLength.emplace(frame.size(), text);
-            EXPECT_TRUE(inserted || it->second == text)
-                << "password " << password.toStdString() << " shows in\n"
-                << text.toStdString() << "\nagainst\n"
-                << it->second.toStdString();
+            EXPECT_TRUE(inserted || it->second == text) << "password " << password.toStdString() << " shows in\n"
+                                                        << text.toStdString() << "\nagainst\n"
+                                                        << it->second.toStdString();
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "link/codec/MemoryMap.h"
-#include "link/session/TransferCursor.h"
 #include "base/ModelCatalogue.h"
+#include "link/session/TransferCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // pseudo-terminal.
 #include "SessionTestSupport.h"
 
-#include "link/session/SessionOptions.h"
-#include "link/session/SessionTexts.h"
 #include "link/io/MemoryTransport.h"
 #include "link/io/SerialTransport.h"
+#include "link/session/SessionOptions.h"
+#include "link/session/SessionTexts.h"
 #include "sim/SimModem.h"
 #include "sim/Simulator.h"
 #include "support/ModemSimSupport.h"

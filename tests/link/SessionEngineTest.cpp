@@ -1,11 +1,11 @@
 #include "SessionTestSupport.h"
 
-#include "link/codec/CommandTable.h"
-#include "link/codec/Commands.h"
-#include "link/session/SessionTexts.h"
 #include "base/IniFile.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "link/codec/CommandTable.h"
+#include "link/codec/Commands.h"
+#include "link/session/SessionTexts.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // and pseudo-terminals: transfers byte for byte, and the panel's faults.
 #include "SessionTestSupport.h"
 
+#include "base/ModelCatalogue.h"
 #include "link/codec/Commands.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
-#include "base/ModelCatalogue.h"
 #include "sim/SimSerialPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
@@ -185,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"Model65DevicesDownloadSerial", Via::Serial, model::QELFosken, 0x50,
                      LinkOperation::DownloadDevices, 0},
         // The second device range of these models ends past the configuration image.
-        TransferCase{"Model52DevicesDownloadTcp", Via::Tcp, model::QELMezvin, 0x30, LinkOperation::DownloadDevices,
-                     0}),
+        TransferCase{"Model52DevicesDownloadTcp", Via::Tcp, model::QELMezvin, 0x30, LinkOperation::DownloadDevices, 0}),
     [](const ::testing::TestParamInfo<TransferCase> &info) { return std::string(info.param.name); });
 
 // One answer comes after the time-out, just ahead of the answer to the
@@ -241,13 +240,13 @@ TEST_P(LateAnswer, NeverShiftsABlock)
     expectImageMatches(images.configuration, ranges);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LateAnswer,
-    ::testing::Values(LateCase{"DownloadTcp", Via::Tcp, LinkOperation::DownloadConfiguration},
-                      LateCase{"DownloadSerial", Via::Serial, LinkOperation::DownloadConfiguration},
-                      LateCase{"UploadTcp", Via::Tcp, LinkOperation::UploadConfiguration},
-                      LateCase{"UploadSerial", Via::Serial, LinkOperation::UploadConfiguration}),
-    [](const ::testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, LateAnswer,
+                         ::testing::Values(LateCase{"DownloadTcp", Via::Tcp, LinkOperation::DownloadConfiguration},
+                                           LateCase{"DownloadSerial", Via::Serial,
+                                                    LinkOperation::DownloadConfiguration},
+                                           LateCase{"UploadTcp", Via::Tcp, LinkOperation::UploadConfiguration},
+                                           LateCase{"UploadSerial", Via::Serial, LinkOperation::UploadConfiguration}),
+                         [](const ::testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
 
 // The refresh's answer comes late, so one is still owed when the password
 // goes out; the panel then never answers the identification. Taken for the

@@ -4,12 +4,12 @@
 // the session writes to a MemoryTransport and answers them as a handler
 // says, one event-loop turn later (as a socket would).
 
-#include "link/session/SessionOptions.h"
-#include "link/session/ConexaoSession.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/PanelFrame.h"
 #include "link/codec/SerialFrame.h"
 #include "link/io/MemoryTransport.h"
+#include "link/session/ConexaoSession.h"
+#include "link/session/SessionOptions.h"
 #include "sim/SimPanel.h"
 #include "support/SimulatorSupport.h"
 #include "support/Waiting.h"

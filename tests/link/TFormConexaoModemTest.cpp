@@ -4,11 +4,11 @@
 // on a pseudo-terminal.
 #include "SessionTestSupport.h"
 
+#include "base/Language.h"
+#include "link/io/SerialTransport.h"
 #include "link/setup/ConexaoController.h"
 #include "link/setup/LinkConnector.h"
-#include "link/io/SerialTransport.h"
 #include "link/ui/TFormConexao.h"
-#include "base/Language.h"
 #include "sim/SimModem.h"
 #include "sim/SimSerialPanel.h"
 #include "sim/Simulator.h"

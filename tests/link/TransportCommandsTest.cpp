@@ -1,8 +1,8 @@
 // qelctl download through a receiver account and through the cloud, against
 // the simulator on 127.0.0.1.
+#include "base/ModelCatalogue.h"
 #include "cli/LinkCommands.h"
 #include "link/codec/MemoryMap.h"
-#include "base/ModelCatalogue.h"
 #include "sim/SimCloud.h"
 #include "sim/SimReceiver.h"
 #include "sim/Simulator.h"

@@ -4,9 +4,9 @@
 #include "SessionTestSupport.h"
 #include "TraceFileSupport.h"
 
-#include "link/setup/LinkConnector.h"
-#include "link/io/TcpTransport.h"
 #include "base/Settings.h"
+#include "link/io/TcpTransport.h"
+#include "link/setup/LinkConnector.h"
 #include "sim/SimCloud.h"
 #include "sim/SimReceiver.h"
 #include "sim/Simulator.h"

@@ -4,9 +4,9 @@
 #include "online/ui/TFormDelUsuarioQEL.h"
 #include "online/ui/TFormEdUsuarioQEL.h"
 
+#include "base/ModelCatalogue.h"
 #include "support/RecordingPrompter.h"
 #include "support/ShippedLanguage.h"
-#include "base/ModelCatalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

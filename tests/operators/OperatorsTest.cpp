@@ -1,10 +1,10 @@
 // Login checks, rights and the operator register on a real database.
 
+#include "base/CredentialCipher.h"
+#include "base/NameTables.h"
 #include "history/HistoryNames.h"
 #include "operators/OperatorRegister.h"
 #include "operators/OperatorSession.h"
-#include "base/CredentialCipher.h"
-#include "base/NameTables.h"
 #include "widgets/Prompter.h"
 
 #include "support/QelTestDatabase.h"

@@ -3,22 +3,22 @@
 // client, connecting, transfers through the connection window, the command
 // line of a monitoring receiver and the operator levels.
 
-#include "support/QelTestDatabase.h"
-#include "history/ui/TFormHistorico.h"
-#include "link/service/LinkService.h"
 #include "base/CredentialCipher.h"
-#include "link/ui/TFormConexao.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "base/Platform.h"
+#include "history/ui/TFormHistorico.h"
+#include "link/service/LinkService.h"
+#include "link/ui/TFormConexao.h"
+#include "operators/ui/TFormUsuarios.h"
 #include "shell/session/MainControls.h"
 #include "shell/ui/TFormMain.h"
 #include "shell/ui/TFormSobre.h"
-#include "operators/ui/TFormUsuarios.h"
-#include "base/Platform.h"
 #include "sim/SimPanel.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingPrompter.h"
 #include "support/Waiting.h"
@@ -26,8 +26,8 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -98,7 +98,10 @@ protected:
     bool settled()
     {
         return QTest::qWaitFor(
-            [&] { return window->controller().state() == session::WorkState::Connected && !window->conexaoWindow()->isVisible(); },
+            [&] {
+                return window->controller().state() == session::WorkState::Connected &&
+                       !window->conexaoWindow()->isVisible();
+            },
             kWaitMs);
     }
 
@@ -245,7 +248,8 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     window->BaixarConfiguracoes(0);
     ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 2));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 2);
-    EXPECT_TRUE(window->lastActionText().startsWith("Configurações recebidas às ")) << window->lastActionText().toStdString();
+    EXPECT_TRUE(window->lastActionText().startsWith("Configurações recebidas às "))
+        << window->lastActionText().toStdString();
     window->BaixarConfiguracoes(4); // "Zonas" only
     ASSERT_TRUE(waitForHistory(history_action::RecepcaoConfiguracoes, 3));
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), configsBefore + 3);
@@ -255,7 +259,8 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
     EXPECT_EQ(questions().value(0), "Confirma envio de todas as configurações ?");
     ASSERT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
     EXPECT_TRUE(window->workSession().connected);
-    EXPECT_TRUE(window->lastActionText().startsWith("Configurações enviadas às ")) << window->lastActionText().toStdString();
+    EXPECT_TRUE(window->lastActionText().startsWith("Configurações enviadas às "))
+        << window->lastActionText().toStdString();
 
     window->connectButton()->click(); // "Desconectar"
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().connected; }, kWaitMs));
@@ -271,7 +276,7 @@ TEST_F(MainWindow, ConnectDownloadUploadAndDisconnect)
 TEST_F(MainWindow, ReceiverCommandLineCreatesConnectsAndLaterOnlyReconnects)
 {
     const QString line = QStringLiteral("USUARIO=ADMIN;SENHA=%1;CONTA=12AB;RIP_IP=127.0.0.1;RIP_PT=%2;SENHACNT=402615;"
-                                         "MODELO=34;")
+                                        "MODELO=34;")
                              .arg(test::kAdminPassword)
                              .arg(simulator.receiver()->port());
     makeWindow(line);
@@ -316,14 +321,14 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
     window->EnviaConfiguracoes(0);
     ASSERT_EQ(questions().size(), 2) << questions().join("|").toStdString();
     EXPECT_EQ(questions()[1], "A conta configurada é diferente da conta utilizada para conexão.\n"
-                            "Confirma envio das configurações ?");
+                              "Confirma envio das configurações ?");
     EXPECT_EQ(history(history_action::EnvioConfiguracoes), 0);
 
     // One page, confirmed: sent.
     refuse.clear();
     window->EnviaConfiguracoes(4);
     EXPECT_EQ(questions()[2], "Confirma o envio das configurações da aba em edição ?\n"
-                            "Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
+                              "Recomendamos que todas as configurações sejam baixadas antes do envio desta aba.");
     EXPECT_TRUE(waitForHistory(history_action::EnvioConfiguracoes, 1));
 }
 
@@ -531,7 +536,7 @@ TEST_F(MainWindow, AManualThatCannotBeOpenedShowsItsAddress)
     window->toolAction("&Manual")->trigger();
     EXPECT_EQ(asked, QUrl("https://manual.example/qeltrix"));
     EXPECT_EQ(messages().value(0), "Informação: Não foi possível abrir o manual neste computador. Abra este endereço "
-                                 "em um navegador:\nhttps://manual.example/qeltrix");
+                                   "em um navegador:\nhttps://manual.example/qeltrix");
 }
 
 TEST_F(MainWindow, ToolButtonsRefuseALowLevel)

@@ -16,7 +16,10 @@ using namespace qel;
 
 namespace {
 
-QString uniqueKey() { return QStringLiteral("/opt/qeltrix-test/") + QUuid::createUuid().toString(); }
+QString uniqueKey()
+{
+    return QStringLiteral("/opt/qeltrix-test/") + QUuid::createUuid().toString();
+}
 
 QByteArray message(quint32 statedLength, const QByteArray &payload)
 {
@@ -96,8 +99,8 @@ TEST(SingleInstance, BadHandOversAreDropped)
     ASSERT_TRUE(done.listening());
 
     int connections = 0;
-    for (const QByteArray &bad : {message(0x7FFFFFFF, "SENHA=1234;"), message(100, "SENHA=1234;"),
-                                  QByteArray("\x00\x00", 2)}) {
+    for (const QByteArray &bad :
+         {message(0x7FFFFFFF, "SENHA=1234;"), message(100, "SENHA=1234;"), QByteArray("\x00\x00", 2)}) {
         QLocalSocket peer;
         peer.connectToServer(first.serverName());
         ASSERT_TRUE(peer.waitForConnected(2000));

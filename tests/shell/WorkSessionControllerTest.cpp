@@ -6,14 +6,14 @@
 // transfer that did not complete stores nothing and records nothing.
 
 #include "shell/session/WorkSessionController.h"
-#include "support/QelTestDatabase.h"
-#include "link/setup/ConexaoController.h"
 #include "base/CredentialCipher.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "link/setup/ConexaoController.h"
 #include "sim/SimPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingPrompter.h"
 #include "support/Waiting.h"
@@ -104,9 +104,9 @@ protected:
         database.main = [this] { return db(); };
         database.timer = [this] { return db(); };
         session = std::make_unique<WorkSessionController>(clock, database);
-        session->setPrompter(OperatorPrompter{
-            [this](const QString &caption, const QString &text) { prompts.show(caption, text); },
-            [this](const QString &text) { return prompts.ask(QString(), text); }});
+        session->setPrompter(
+            OperatorPrompter{[this](const QString &caption, const QString &text) { prompts.show(caption, text); },
+                             [this](const QString &text) { return prompts.ask(QString(), text); }});
         window = std::make_unique<WindowStandIn>(*session);
     }
 
@@ -464,7 +464,7 @@ TEST_F(WorkSessionFlow, ANortakClientOpensWithoutEditorOrTransfers)
     EXPECT_FALSE(session->editorShown());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("Informação: A edição de configurações deste modelo de central ainda não "
-                                       "está disponível nesta versão do programa."))
+                                         "está disponível nesta versão do programa."))
         << messages()[0].toStdString();
     EXPECT_TRUE(messages()[0].endsWith("QEL Nortak"));
 

@@ -2,13 +2,13 @@
 // receiver's command line names (found or created on a real database), the
 // open client's link values and the operator levels' rights.
 
-#include "support/QelTestDatabase.h"
+#include "shell/session/WorkSession.h"
 #include "base/CredentialCipher.h"
 #include "base/NameTables.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/OpenClient.h"
 #include "shell/session/ReceiverClient.h"
-#include "shell/session/WorkSession.h"
+#include "support/QelTestDatabase.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +58,15 @@ TEST_P(ReceiverRequest, ReadsTheItems)
     EXPECT_EQ(receiverClientDescription(r, true), QString::fromUtf8(c.description));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ReceiverRequest,
-    ::testing::Values(RequestCase{"CONTA=12AB;RIP_IP=10.0.0.5;RIP_PT=9010;", true, 0x12AB, "Conta 12AB na porta 9010"},
-                      RequestCase{"conta=12ab;", true, 0x12AB, "Conta 12ab na porta 9010"},
-                      RequestCase{"CONTA=FFFF;", false, 0xFFFF, "Conta FFFF na porta 9010"},
-                      RequestCase{"CONTA=XYZ;", false, -1, "Conta XYZ na porta 9010"},
-                      RequestCase{"CONTA=12345;", false, -1, "Conta 12345 na porta 9010"},
-                      RequestCase{"RIP_PT=9011;", false, -1, "Conta  na porta 9011"},
-                      RequestCase{"CONTA=1;RIP_PT=70000;", false, 1, "Conta 1 na porta 70000"}));
+INSTANTIATE_TEST_SUITE_P(Lines, ReceiverRequest,
+                         ::testing::Values(RequestCase{"CONTA=12AB;RIP_IP=10.0.0.5;RIP_PT=9010;", true, 0x12AB,
+                                                       "Conta 12AB na porta 9010"},
+                                           RequestCase{"conta=12ab;", true, 0x12AB, "Conta 12ab na porta 9010"},
+                                           RequestCase{"CONTA=FFFF;", false, 0xFFFF, "Conta FFFF na porta 9010"},
+                                           RequestCase{"CONTA=XYZ;", false, -1, "Conta XYZ na porta 9010"},
+                                           RequestCase{"CONTA=12345;", false, -1, "Conta 12345 na porta 9010"},
+                                           RequestCase{"RIP_PT=9011;", false, -1, "Conta  na porta 9011"},
+                                           RequestCase{"CONTA=1;RIP_PT=70000;", false, 1, "Conta 1 na porta 70000"}));
 
 TEST(CommandLine, PasswordAbsentDiffersFromEmpty)
 {
@@ -89,8 +89,8 @@ TEST(Rights, FollowTheLevels)
     EXPECT_TRUE(installer.editor && installer.transfers && installer.configuracao && installer.historico);
     for (int level : {3, 4, 0}) {
         const MainRights r = rightsFor(level);
-        EXPECT_FALSE(r.editor || r.transfers || r.clientes || r.configuracao || r.historico || r.usuarios ||
-                     r.backup || r.supervisao)
+        EXPECT_FALSE(r.editor || r.transfers || r.clientes || r.configuracao || r.historico || r.usuarios || r.backup ||
+                     r.supervisao)
             << level;
     }
     EXPECT_TRUE(automaticDownload(true, 2));
@@ -144,7 +144,8 @@ TEST_F(ReceiverClientDb, GivenPasswordIsStoredAndAFoundClientFollowsItsReceiver)
 {
     auto created = findOrCreateReceiverClient(db(), author, request("CONTA=7;SENHACNT=123456;"), false);
     ASSERT_TRUE(created);
-    auto stored = db::Query(db(), "SELECT QEL_CONNSENHA FROM QELCLIENTE WHERE QEL_CODIGO = ?").bind(created->code).value();
+    auto stored =
+        db::Query(db(), "SELECT QEL_CONNSENHA FROM QELCLIENTE WHERE QEL_CODIGO = ?").bind(created->code).value();
     ASSERT_TRUE(stored);
     EXPECT_EQ(DecryptCredential(stored->toString()), "123456");
 

@@ -33,8 +33,8 @@ TEST_P(PanelMemorySize, IsTheModelsImageAndRepeatsForTheSameSeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PanelMemorySize,
-                         ::testing::Values(SizeCase{24, 29183}, SizeCase{52, 29512}, SizeCase{54, 29512}, SizeCase{65, 29183},
-                                           SizeCase{81, 29183}, SizeCase{37, 254241}));
+                         ::testing::Values(SizeCase{24, 29183}, SizeCase{52, 29512}, SizeCase{54, 29512},
+                                           SizeCase{65, 29183}, SizeCase{81, 29183}, SizeCase{37, 254241}));
 
 TEST(PanelMemory, SeedsReadableNamesAndAFewEvents)
 {

@@ -22,9 +22,15 @@ TempHome::~TempHome()
     resetLanguage();
 }
 
-QString TempHome::path() const { return programDirectory(); }
+QString TempHome::path() const
+{
+    return programDirectory();
+}
 
-QString TempHome::file(const QString &name) const { return path() + name; }
+QString TempHome::file(const QString &name) const
+{
+    return path() + name;
+}
 
 void TempHome::write(const QString &name, const QByteArray &bytes) const
 {

@@ -18,7 +18,7 @@ public:
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
 
-    QString path() const;                 // with a trailing '/'
+    QString path() const; // with a trailing '/'
     QString file(const QString &name) const;
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;

@@ -1,7 +1,7 @@
 // The communication settings window driven through its controls (offscreen).
 
-#include "clients/ReceiverRegister.h"
 #include "base/Language.h"
+#include "clients/ReceiverRegister.h"
 #include "tools/ui/TFormConfig.h"
 
 #include "support/QelTestDatabase.h"

@@ -1,13 +1,13 @@
 // The supervision window on a real database; the refresh is driven by
 // calling its tick.
 
-#include "clients/ClientsInUse.h"
 #include "base/Language.h"
+#include "clients/ClientsInUse.h"
 #include "tools/ui/TFormSupervisao.h"
 
+#include "support/DbTestSupport.h"
 #include "support/QelTestDatabase.h"
 #include "support/RecordingPrompter.h"
-#include "support/DbTestSupport.h"
 
 #include <QPushButton>
 #include <QTableWidget>

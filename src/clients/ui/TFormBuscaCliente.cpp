@@ -1,8 +1,8 @@
 #include "clients/ui/TFormBuscaCliente.h"
 
-#include "clients/ClientsInUse.h"
 #include "base/Language.h"
 #include "base/NameTables.h"
+#include "clients/ClientsInUse.h"
 #include "widgets/ListGrid.h"
 
 #include <QGroupBox>

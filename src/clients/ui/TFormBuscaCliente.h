@@ -2,8 +2,8 @@
 
 #include "clients/ClientRegister.h"
 #include "widgets/CellFinder.h"
-#include "widgets/Prompter.h"
 #include "widgets/ClientChooser.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "clients/ui/TFormClientes.h"
 
-#include "clients/ClientRegister.h"
-#include "widgets/ListGrid.h"
-#include "clients/ui/TFormEdCliente.h"
 #include "base/Language.h"
+#include "clients/ClientRegister.h"
+#include "clients/ui/TFormEdCliente.h"
+#include "widgets/ListGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

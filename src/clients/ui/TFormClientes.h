@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clients/ui/ClientDialogs.h"
-#include "widgets/CellFinder.h"
 #include "history/HistoryWriter.h"
+#include "widgets/CellFinder.h"
 #include "widgets/Prompter.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "clients/ui/TFormEdCliente.h"
 
-#include "widgets/Forms.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "widgets/Forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "db/ui/TFormConfigBD.h"
 
-#include "db/DatabaseNames.h"
-#include "db/TMDados.h"
 #include "base/Language.h"
 #include "base/Settings.h"
+#include "db/DatabaseNames.h"
+#include "db/TMDados.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -19,7 +19,8 @@ TFormConfigBD::TFormConfigBD(TMDados &dados, QWidget *parent) : QDialog(parent),
 {
     setWindowTitle(TranslateCaption("Configuração da conexão com o servidor de base de dados"));
     auto *group = new QGroupBox(TranslateCaption(" Conexão com servidor de base de dados "), this);
-    auto *label = new QLabel(TranslateCaption("Computador em que está instalado o gerenciador de base de dados"), group);
+    auto *label =
+        new QLabel(TranslateCaption("Computador em que está instalado o gerenciador de base de dados"), group);
     m_server = new QLineEdit(RemoveBarrasIniciais(settings::bdServer()), group);
     label->setBuddy(m_server);
     auto *groupLayout = new QVBoxLayout(group);

@@ -1,8 +1,8 @@
 #include "db/ui/TFormSysAcc.h"
 
-#include "db/TMDados.h"
 #include "base/Language.h"
 #include "base/Settings.h"
+#include "db/TMDados.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -64,11 +64,12 @@ void installAdministratorPrompt(TMDados &dados, QWidget *parent)
 {
     QPointer<QWidget> owner(parent);
     dados.setAdministratorPrompt([owner](const db::Login &) -> std::optional<db::Login> {
-        QMessageBox::information(owner, Translate("Informação"),
-                                 Translate("O QELTRIX necessita registrar-se como usuário no gerenciador de banco de dados.")
-                                     + QLatin1Char('\n')
-                                     + Translate(
-                                         "Para isto será necessário que o administrador do banco de dados forneça as informações a seguir."));
+        QMessageBox::information(
+            owner, Translate("Informação"),
+            Translate("O QELTRIX necessita registrar-se como usuário no gerenciador de banco de dados.") +
+                QLatin1Char('\n') +
+                Translate(
+                    "Para isto será necessário que o administrador do banco de dados forneça as informações a seguir."));
         return TFormSysAcc::ask(owner);
     });
 }

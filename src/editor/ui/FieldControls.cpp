@@ -1,7 +1,7 @@
 #include "editor/ui/FieldControls.h"
 
-#include "editor/ui/ProgramacaoPage.h"
 #include "base/Language.h"
+#include "editor/ui/ProgramacaoPage.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

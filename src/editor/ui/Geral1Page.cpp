@@ -1,10 +1,10 @@
 #include "editor/ui/Geral1Page.h"
 
-#include "editor/ProgramacaoCore.h"
-#include "editor/ui/TFrameProgramacao.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/TextHelpers.h"
+#include "editor/ProgramacaoCore.h"
+#include "editor/ui/TFrameProgramacao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

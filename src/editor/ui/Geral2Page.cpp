@@ -1,11 +1,11 @@
 #include "editor/ui/Geral2Page.h"
 
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
 #include "editor/PageFields.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/FieldControls.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "base/Language.h"
-#include "base/ModelCatalogue.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

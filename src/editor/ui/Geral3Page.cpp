@@ -1,9 +1,9 @@
 #include "editor/ui/Geral3Page.h"
 
-#include "editor/ProgramacaoCore.h"
-#include "editor/ui/TFrameProgramacao.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "editor/ProgramacaoCore.h"
+#include "editor/ui/TFrameProgramacao.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "editor/ui/TFrameProgramacao.h"
 
-#include "editor/ui/ProgramacaoPage.h"
 #include "base/Language.h"
+#include "editor/ui/ProgramacaoPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

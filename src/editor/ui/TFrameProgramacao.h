@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ProgramacaoPages.h"
-#include "base/Result.h"
 
 #include <QColor>
 #include <QWidget>

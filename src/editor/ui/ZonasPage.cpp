@@ -1,8 +1,8 @@
 #include "editor/ui/ZonasPage.h"
 
+#include "base/Language.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/TFrameProgramacao.h"
-#include "base/Language.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "history/ui/TFormHistorico.h"
 
-#include "history/TableExport.h"
 #include "base/Language.h"
 #include "base/ProgramDirectory.h"
+#include "history/TableExport.h"
 #include "widgets/ListGrid.h"
 
 #include <QComboBox>

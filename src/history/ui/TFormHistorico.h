@@ -1,8 +1,8 @@
 #pragma once
 
+#include "history/HistoryBrowser.h"
 #include "widgets/CellFinder.h"
 #include "widgets/ClientChooser.h"
-#include "history/HistoryBrowser.h"
 #include "widgets/Prompter.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "link/codec/ConnectionKind.h"
 #include "link/codec/LinkBytes.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 

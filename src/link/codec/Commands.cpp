@@ -1,10 +1,10 @@
 #include "link/codec/Commands.h"
 
+#include "base/ModelCatalogue.h"
+#include "base/PanelCodings.h"
 #include "link/codec/CommandTable.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/LinkBytes.h"
-#include "base/ModelCatalogue.h"
-#include "base/PanelCodings.h"
 
 #include <cstring>
 #include <initializer_list>

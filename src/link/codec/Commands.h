@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/codec/ConnectionKind.h"
 #include "base/Result.h"
+#include "link/codec/ConnectionKind.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "link/modem/HayesModem.h"
 #include "link/session/Clock.h"
 #include "link/session/SessionOptions.h"
-#include "link/modem/HayesModem.h"
 
 #include <QObject>
 #include <QPointer>

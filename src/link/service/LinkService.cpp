@@ -1,11 +1,11 @@
 #include "link/service/LinkService.h"
 
+#include "base/Settings.h"
 #include "link/codec/MemoryMap.h"
-#include "link/modem/ModemCommands.h"
-#include "link/setup/VerificaCloud.h"
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
-#include "base/Settings.h"
+#include "link/modem/ModemCommands.h"
+#include "link/setup/VerificaCloud.h"
 
 namespace qel::link {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "link/modem/ModemLink.h"
 #include "link/session/Clock.h"
-#include "link/setup/ConexaoController.h"
 #include "link/session/ConexaoSession.h"
+#include "link/setup/ConexaoController.h"
 #include "link/setup/ConnectionChoices.h"
 #include "link/setup/LinkConnector.h"
-#include "link/modem/ModemLink.h"
 #include "link/store/ClientLinkStore.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "link/session/ConexaoSession.h"
 
+#include "base/ModelCatalogue.h"
 #include "link/codec/CommandTable.h"
 #include "link/codec/Commands.h"
 #include "link/codec/PanelFrame.h"
 #include "link/session/SessionTexts.h"
 #include "link/session/Transport.h"
-#include "base/ModelCatalogue.h"
 
 #include <algorithm>
 
@@ -829,8 +829,9 @@ void ConexaoSession::transmit(const QString &direction)
         m_serialDecoder.expectAcknowledge(m_pendingCommand);
     else
         m_ipDecoder.expectAcknowledge();
-    m_answerTimer.start(answerTimeoutMs(m_setup.kind, m_pendingCommand, m_setup.linkVariant, m_setup.options.timeout19Ms),
-                        [this] { onAnswerTimeout(); });
+    m_answerTimer.start(
+        answerTimeoutMs(m_setup.kind, m_pendingCommand, m_setup.linkVariant, m_setup.options.timeout19Ms),
+        [this] { onAnswerTimeout(); });
     m_idleTimer.start(idlePeriodMs(), [this] { onIdleDeadline(); });
     if (setsBusyMark(m_pendingCommand))
         m_busyMarkDue = m_clock.nowMs() + kUserCommandBusyMs;

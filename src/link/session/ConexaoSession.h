@@ -1,16 +1,16 @@
 #pragma once
 
-#include "link/session/AnswerQueue.h"
-#include "link/session/Clock.h"
+#include "base/Result.h"
 #include "link/codec/ConnectionKind.h"
 #include "link/codec/FrameEvent.h"
 #include "link/codec/IpFrame.h"
-#include "link/session/LinkTrace.h"
-#include "link/session/SessionOptions.h"
 #include "link/codec/MemoryMap.h"
 #include "link/codec/SerialFrame.h"
+#include "link/session/AnswerQueue.h"
+#include "link/session/Clock.h"
+#include "link/session/LinkTrace.h"
+#include "link/session/SessionOptions.h"
 #include "link/session/TransferCursor.h"
-#include "base/Result.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,14 +1,14 @@
 #include "link/session/LinkTrace.h"
 
-#include "link/codec/CommandTable.h"
-#include "link/codec/Commands.h"
-#include "link/codec/LinkBytes.h"
-#include "link/codec/SerialFrame.h"
 #include "base/Cp1252.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/Platform.h"
 #include "base/ProgramDirectory.h"
+#include "link/codec/CommandTable.h"
+#include "link/codec/Commands.h"
+#include "link/codec/LinkBytes.h"
+#include "link/codec/SerialFrame.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "link/setup/ConexaoController.h"
 
+#include "base/ModelCatalogue.h"
 #include "link/modem/ModemLink.h"
 #include "link/session/SessionTexts.h"
-#include "base/ModelCatalogue.h"
 
 namespace qel::link {
 
@@ -148,11 +148,11 @@ void ConexaoController::IniciaConexao(ConnectionKind kind)
 {
     m_kind = kind;
     // The way chosen stays chosen: a retry after a failure is one click.
-    for (auto [choiceKind, choice] : {std::pair{ConnectionKind::PhoneModem, &m_choices.phone},
-                                      std::pair{ConnectionKind::Ethernet, &m_choices.ethernet},
-                                      std::pair{ConnectionKind::ReceiverAccount, &m_choices.receiver},
-                                      std::pair{ConnectionKind::SerialPort, &m_choices.serial},
-                                      std::pair{ConnectionKind::Cloud, &m_choices.cloud}})
+    for (auto [choiceKind, choice] :
+         {std::pair{ConnectionKind::PhoneModem, &m_choices.phone},
+          std::pair{ConnectionKind::Ethernet, &m_choices.ethernet},
+          std::pair{ConnectionKind::ReceiverAccount, &m_choices.receiver},
+          std::pair{ConnectionKind::SerialPort, &m_choices.serial}, std::pair{ConnectionKind::Cloud, &m_choices.cloud}})
         choice->checked = choiceKind == kind;
     set(kind == ConnectionKind::PhoneModem ? kDesliga : kDesconecta, false, false);
     emit lastKindChosen(kind);

@@ -1,7 +1,7 @@
 #include "link/setup/ConnectionChoices.h"
 
-#include "link/setup/VerificaCloud.h"
 #include "base/ModelCatalogue.h"
+#include "link/setup/VerificaCloud.h"
 
 namespace qel::link {
 namespace {

@@ -1,8 +1,8 @@
 #include "link/ui/TFormConexao.h"
 
-#include "link/setup/ConexaoController.h"
-#include "link/session/SessionTexts.h"
 #include "base/Language.h"
+#include "link/session/SessionTexts.h"
+#include "link/setup/ConexaoController.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

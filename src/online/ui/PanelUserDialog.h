@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/Prompter.h"
 #include "online/PanelUserChecks.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "operators/ui/TFormAcesso.h"
 
+#include "base/Language.h"
 #include "operators/OperatorRegister.h"
 #include "operators/ui/TFormTrocaSenha.h"
 #include "widgets/Forms.h"
-#include "base/Language.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/Prompter.h"
 #include "operators/OperatorSession.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

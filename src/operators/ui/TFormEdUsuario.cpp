@@ -1,8 +1,8 @@
 #include "operators/ui/TFormEdUsuario.h"
 
-#include "widgets/Forms.h"
 #include "base/Language.h"
 #include "base/NameTables.h"
+#include "widgets/Forms.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

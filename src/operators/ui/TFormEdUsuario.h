@@ -1,8 +1,8 @@
 #pragma once
 
 #include "history/HistoryWriter.h"
-#include "widgets/Prompter.h"
 #include "operators/OperatorRegister.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

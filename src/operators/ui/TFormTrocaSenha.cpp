@@ -1,8 +1,8 @@
 #include "operators/ui/TFormTrocaSenha.h"
 
+#include "base/Language.h"
 #include "operators/OperatorRegister.h"
 #include "widgets/Forms.h"
-#include "base/Language.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

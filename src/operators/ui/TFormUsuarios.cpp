@@ -1,9 +1,9 @@
 #include "operators/ui/TFormUsuarios.h"
 
-#include "operators/OperatorRegister.h"
-#include "operators/ui/TFormEdUsuario.h"
 #include "base/Language.h"
 #include "base/NameTables.h"
+#include "operators/OperatorRegister.h"
+#include "operators/ui/TFormEdUsuario.h"
 #include "widgets/ListGrid.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/CellFinder.h"
 #include "history/HistoryWriter.h"
+#include "widgets/CellFinder.h"
 #include "widgets/Prompter.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "editor/EditorRecord.h"
 #include "editor/ProgramacaoCore.h"
-#include "base/Result.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "shell/session/OpenClient.h"
 
+#include "base/CredentialCipher.h"
 #include "clients/ClientRegister.h"
 #include "db/Sql.h"
-#include "base/CredentialCipher.h"
 
 #include <QSqlRecord>
 
@@ -24,16 +24,16 @@ QString macOrEmpty(const QString &mac)
 
 Result<OpenClient> readOpenClient(const QSqlDatabase &db, int clientCode)
 {
-    auto row = db::Query(db, QStringLiteral(
-                                 "SELECT c.QEL_DESCRICAO, c.QEL_CLIENTE, c.QEL_LASTCONN, c.QEL_CONNFONE, "
-                                 "c.QEL_CONNENDERIP, c.QEL_CONNPORT, c.QEL_MAC, c.QEL_CONNCONTA, c.QEL_CONNSENHA, "
-                                 "c.QEL_CONNIP1, c.QEL_CONNIP2, c.QEL_CONNIP3, c.QEL_CONNIP4, c.QEL_MODELO, "
-                                 "c.QEL_VFIRMWARE, c.QEL_CODEMPRMON, c.QEL_ENVCODEMPMON, c.QEL_AUTOBAIXAR, "
-                                 "r.RIP_ENDERECO, r.RIP_PORTA "
-                                 "FROM QELCLIENTE c LEFT JOIN RECEPTORIP r ON r.RIP_CODIGO = c.QEL_CONNRECIP "
-                                 "WHERE c.QEL_CODIGO = ?"))
-                   .bind(clientCode)
-                   .firstRow();
+    auto row =
+        db::Query(db, QStringLiteral("SELECT c.QEL_DESCRICAO, c.QEL_CLIENTE, c.QEL_LASTCONN, c.QEL_CONNFONE, "
+                                     "c.QEL_CONNENDERIP, c.QEL_CONNPORT, c.QEL_MAC, c.QEL_CONNCONTA, c.QEL_CONNSENHA, "
+                                     "c.QEL_CONNIP1, c.QEL_CONNIP2, c.QEL_CONNIP3, c.QEL_CONNIP4, c.QEL_MODELO, "
+                                     "c.QEL_VFIRMWARE, c.QEL_CODEMPRMON, c.QEL_ENVCODEMPMON, c.QEL_AUTOBAIXAR, "
+                                     "r.RIP_ENDERECO, r.RIP_PORTA "
+                                     "FROM QELCLIENTE c LEFT JOIN RECEPTORIP r ON r.RIP_CODIGO = c.QEL_CONNRECIP "
+                                     "WHERE c.QEL_CODIGO = ?"))
+            .bind(clientCode)
+            .firstRow();
     if (!row)
         return row.error();
     if (!row->has_value())
@@ -72,8 +72,9 @@ Result<OpenClient> readOpenClient(const QSqlDatabase &db, int clientCode)
         l.port = kDefaultDirectPort;
         db::Transaction tx(db);
         if (tx.started() &&
-            db::Query(db, QStringLiteral("UPDATE QELCLIENTE SET QEL_CONNENDERIP = ?, QEL_CONNPORT = ?, QEL_CONNIP1 = 0, "
-                                         "QEL_CONNIP2 = 0, QEL_CONNIP3 = 0, QEL_CONNIP4 = 0 WHERE QEL_CODIGO = ?"))
+            db::Query(db,
+                      QStringLiteral("UPDATE QELCLIENTE SET QEL_CONNENDERIP = ?, QEL_CONNPORT = ?, QEL_CONNIP1 = 0, "
+                                     "QEL_CONNIP2 = 0, QEL_CONNIP3 = 0, QEL_CONNIP4 = 0 WHERE QEL_CODIGO = ?"))
                 .bind(l.host)
                 .bind(l.port)
                 .bind(clientCode)

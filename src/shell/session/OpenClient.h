@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/service/LinkService.h"
 #include "base/Result.h"
+#include "link/service/LinkService.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "shell/session/ReceiverClient.h"
 
+#include "base/CredentialCipher.h"
+#include "base/Settings.h"
 #include "clients/ClientRegister.h"
 #include "clients/ReceiverRegister.h"
 #include "db/Sql.h"
-#include "base/CredentialCipher.h"
-#include "base/Settings.h"
 
 namespace qel::session {
 
@@ -19,8 +19,9 @@ struct Found {
 Result<std::optional<Found>> findClient(const QSqlDatabase &db, const ReceiverClientRequest &request,
                                         const QString &description, bool contaEPorta)
 {
-    const QString byDescription = QStringLiteral("SELECT FIRST 1 QEL_CODIGO, QEL_CLIENTE, QEL_CONNRECIP FROM QELCLIENTE "
-                                                 "WHERE QEL_DESCRICAO = ? ORDER BY QEL_CODIGO");
+    const QString byDescription =
+        QStringLiteral("SELECT FIRST 1 QEL_CODIGO, QEL_CLIENTE, QEL_CONNRECIP FROM QELCLIENTE "
+                       "WHERE QEL_DESCRICAO = ? ORDER BY QEL_CODIGO");
     const QString byAccount = QStringLiteral("SELECT FIRST 1 QEL_CODIGO, QEL_CLIENTE, QEL_CONNRECIP FROM QELCLIENTE "
                                              "WHERE QEL_CONNCONTA = ? ORDER BY QEL_CODIGO");
     db::Query query(db, contaEPorta ? byDescription : byAccount);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/HistoryWriter.h"
 #include "base/Result.h"
+#include "history/HistoryWriter.h"
 #include "shell/session/CommandLine.h"
 
 #include <QSqlDatabase>

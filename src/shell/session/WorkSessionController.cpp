@@ -1,11 +1,11 @@
 #include "shell/session/WorkSessionController.h"
 
-#include "operators/OperatorSession.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 #include "base/PanelCodings.h"
 #include "base/Settings.h"
+#include "operators/OperatorSession.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/ReceiverClient.h"
 
@@ -161,11 +161,12 @@ bool WorkSessionController::openClient(int clientCode)
     setState(WorkState::ClientOpen);
     emit clientChanged();
     if (rights().editor && !commonEditor(static_cast<std::uint8_t>(m_session.model)))
-        message(Translate("Informação"),
-                // clang-format off
+        message(
+            Translate("Informação"),
+            // clang-format off
                 Translate("A edição de configurações deste modelo de central ainda não está disponível nesta versão do programa.") +
-                    // clang-format on
-                    QLatin1Char('\n') + ModelName(static_cast<std::uint8_t>(m_session.model)));
+                // clang-format on
+                QLatin1Char('\n') + ModelName(static_cast<std::uint8_t>(m_session.model)));
     return true;
 }
 

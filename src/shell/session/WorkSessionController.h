@@ -2,8 +2,8 @@
 
 #include "editor/EditorRecord.h"
 #include "history/HistoryWriter.h"
-#include "link/session/Clock.h"
 #include "link/service/LinkService.h"
+#include "link/session/Clock.h"
 #include "shell/session/EditorPort.h"
 #include "shell/session/MainControls.h"
 #include "shell/session/OpenClient.h"

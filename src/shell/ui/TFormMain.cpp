@@ -1,5 +1,8 @@
 #include "shell/ui/TFormMain.h"
 
+#include "base/Language.h"
+#include "base/ModelCatalogue.h"
+#include "base/Settings.h"
 #include "clients/ClientRegister.h"
 #include "clients/ui/TFormBuscaCliente.h"
 #include "clients/ui/TFormClientes.h"
@@ -12,17 +15,14 @@
 #include "history/ui/TFormHistorico.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
-#include "base/Language.h"
-#include "base/ModelCatalogue.h"
-#include "base/Settings.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
 #include "shell/ui/FrameEditor.h"
-#include "widgets/HostedFrames.h"
 #include "shell/ui/TFormSobre.h"
 #include "tools/CommSettings.h"
 #include "tools/ui/TFormConfig.h"
 #include "tools/ui/TFormSupervisao.h"
+#include "widgets/HostedFrames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +56,8 @@ constexpr int kConnectionTickMs = 1000;
 constexpr int kEditWatchMs = 500;
 
 const char *const kPageCaptions[TFormMain::PageCount] = {
-    QEL_TEXT("Edição"), QEL_TEXT("Mensagens"), QEL_TEXT("Dispositivos sem fio"), QEL_TEXT("Online"), QEL_TEXT("Eventos"), QEL_TEXT("Backup programação"), QEL_TEXT("Backup mensagens"),
+    QEL_TEXT("Edição"),  QEL_TEXT("Mensagens"),          QEL_TEXT("Dispositivos sem fio"), QEL_TEXT("Online"),
+    QEL_TEXT("Eventos"), QEL_TEXT("Backup programação"), QEL_TEXT("Backup mensagens"),
 };
 
 QString panelText(const char *name, const QString &value = {})
@@ -91,9 +92,9 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     database.isOpen = [this] { return m_dados->isConnected(); };
     m_controller = std::make_unique<session::WorkSessionController>(m_clock, std::move(database));
     m_controller->link().setPortDevice(deviceForPortNumber);
-    m_controller->setPrompter(session::OperatorPrompter{
-        [this](const QString &caption, const QString &text) { message(caption, text); },
-        [this](const QString &text) { return confirm(text); }});
+    m_controller->setPrompter(
+        session::OperatorPrompter{[this](const QString &caption, const QString &text) { message(caption, text); },
+                                  [this](const QString &text) { return confirm(text); }});
 
     m_prompter = Prompter::boxes();
     m_runDialog = [](QDialog &dialog) { return dialog.exec(); };
@@ -120,8 +121,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
 
     m_conexao = new link::TFormConexao(this);
     m_conexao->attach(m_controller->link().controller());
-    connect(&m_controller->link(), &link::LinkService::progressChanged, m_conexao,
-            &link::TFormConexao::setProgress);
+    connect(&m_controller->link(), &link::LinkService::progressChanged, m_conexao, &link::TFormConexao::setProgress);
     connect(&m_controller->link().session(), &link::ConexaoSession::situationChanged, m_conexao,
             &link::TFormConexao::setSituation);
     connect(m_conexao, &QDialog::finished, this, &TFormMain::conexaoFinished);
@@ -276,8 +276,8 @@ void TFormMain::buildWindow()
                                        &TFormMain::BaixarConfiguracoes, true);
     m_uploadMenu = new QMenu(this);
     addTransfer(m_uploadMenu, QEL_TEXT("Enviar todas as configurações"), &TFormMain::EnviaConfiguracoes, false);
-    m_uploadPageAction = addTransfer(m_uploadMenu, QEL_TEXT("Enviar configurações da aba atual"),
-                                     &TFormMain::EnviaConfiguracoes, true);
+    m_uploadPageAction =
+        addTransfer(m_uploadMenu, QEL_TEXT("Enviar configurações da aba atual"), &TFormMain::EnviaConfiguracoes, true);
 
     connect(m_btnSelecionar, &QPushButton::clicked, this, &TFormMain::selecionarCliente);
     connect(m_btnConectar, &QPushButton::clicked, this, &TFormMain::BtnConectarClick);
@@ -314,8 +314,9 @@ void TFormMain::buildWindow()
         [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
         [this](int action, qint64 item) {
             if (m_dados->isConnected())
-                GravaHistorico(m_dados->database(), HistoryAuthor{workSession().operador.codigo, workSession().clientCode},
-                               action, static_cast<int>(item));
+                GravaHistorico(m_dados->database(),
+                               HistoryAuthor{workSession().operador.codigo, workSession().clientCode}, action,
+                               static_cast<int>(item));
         },
         [this] { (void)m_dados->recoverAfterError(); }});
     m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
@@ -360,7 +361,6 @@ void TFormMain::buildWindow()
     m_status[1]->setText(panelText(QEL_TEXT("Cliente")));
     m_status[2]->setText(panelText(QEL_TEXT("Situação")));
 }
-
 
 QAction *TFormMain::toolAction(const char *caption) const
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "widgets/Prompter.h"
-#include "link/session/Clock.h"
 #include "link/service/LinkService.h"
+#include "link/session/Clock.h"
 #include "link/ui/TFormConexao.h"
 #include "operators/OperatorSession.h"
 #include "shell/session/WorkSessionController.h"
+#include "widgets/Prompter.h"
 
 #include <QMainWindow>
 #include <QPointer>

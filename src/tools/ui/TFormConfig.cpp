@@ -1,8 +1,8 @@
 #include "tools/ui/TFormConfig.h"
 
+#include "base/Language.h"
 #include "clients/ReceiverRegister.h"
 #include "widgets/Forms.h"
-#include "base/Language.h"
 #include "widgets/ListGrid.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clients/ui/ClientDialogs.h"
-#include "widgets/Prompter.h"
 #include "tools/CommSettings.h"
+#include "widgets/Prompter.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

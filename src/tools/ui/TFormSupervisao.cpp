@@ -1,7 +1,7 @@
 #include "tools/ui/TFormSupervisao.h"
 
-#include "clients/ClientsInUse.h"
 #include "base/Language.h"
+#include "clients/ClientsInUse.h"
 #include "tools/Supervision.h"
 #include "widgets/ListGrid.h"
 
