@@ -136,7 +136,7 @@ protected:
         return code;
     }
 
-    bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, kWaitMs); }
+    bool waitFor(const std::function<bool()> &condition) { return test::waitFor(condition, kWaitMs); }
     bool waitForState(WorkState state)
     {
         return waitFor([&] { return session->state() == state; });
