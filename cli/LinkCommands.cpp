@@ -1,5 +1,6 @@
 #include "cli/LinkCommands.h"
 
+#include "base/Clock.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/Settings.h"
@@ -9,7 +10,6 @@
 #include "link/io/TcpTransport.h"
 #include "link/modem/ModemCommands.h"
 #include "link/modem/ModemLink.h"
-#include "link/session/Clock.h"
 #include "link/session/ConexaoSession.h"
 #include "link/session/SessionTexts.h"
 #include "link/setup/LinkConnector.h"
@@ -368,7 +368,7 @@ int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
     setup.password = *password;
     setup.options = link::SessionOptions::fromSettings();
 
-    link::SystemClock clock;
+    SystemClock clock;
     link::ConexaoSession session(clock, images);
     link::LinkConnector connector(clock, session);
     link::ModemLink modemLink(clock, session);

@@ -18,6 +18,33 @@ function(qel_add_subsystems)
   endforeach()
 endfunction()
 
+# The Qt and standard headers nearly every source of ours includes, compiled
+# once per build and reused: by every library from the one in qel_base, by
+# every test from the one in the test support library (GoogleTest added).
+# Only headers whose meaning no per-target macro changes belong here (QtTest's
+# header, for one, depends on QT_WIDGETS_LIB). A fuzzing build compiles the
+# codec with other flags, so it goes without.
+set(QEL_PCH_HEADERS <QByteArray> <QList> <QObject> <QString> <QStringList> <QVariant>
+  <cstdint> <functional> <memory> <optional> <span> <vector>)
+if(QELTRIX_PCH AND QELTRIX_FUZZ)
+  message(STATUS "QELTRIX_FUZZ: precompiled headers off")
+  set(QELTRIX_PCH OFF)
+endif()
+
+# qel_use_precompiled_headers(target owner [extra headers...]): the owner
+# compiles the shared headers (and the extra ones); any other target reuses
+# the owner's.
+function(qel_use_precompiled_headers target owner)
+  if(NOT QELTRIX_PCH)
+    return()
+  endif()
+  if(target STREQUAL owner)
+    target_precompile_headers(${target} PRIVATE ${QEL_PCH_HEADERS} ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
+
 # The floors, lowest first (src/CMakeLists.txt says what stands on each).
 set(QEL_LEVELS base codec core domain widgets ui application tools)
 
@@ -33,6 +60,7 @@ function(qel_library name)
     message(FATAL_ERROR "qel_library(${name}): LEVEL must be one of ${QEL_LEVELS}, not '${ARG_LEVEL}'")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  qel_use_precompiled_headers(${name} qel_base)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SIDEWAYS})
   set_target_properties(${name} PROPERTIES QEL_LEVEL ${level} QEL_SIDEWAYS "${ARG_SIDEWAYS}")

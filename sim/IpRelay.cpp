@@ -3,6 +3,12 @@
 #include "link/codec/CloudCipher.h"
 #include "sim/PanelPort.h"
 
+// IP frames are read, and the cloud's AES layer is taken off and put on,
+// with the program's codec. That is safe to share: its own tests pin the IP
+// frames and the CRC to fixed bytes, AES-128 to the FIPS-197 test vector, a
+// 7-byte frame to 2 + 16 encrypted bytes and the default key to its fixed
+// text, so a fault there fails those tests instead of hiding behind agreement
+// between the program and this panel.
 namespace qel::sim {
 namespace {
 

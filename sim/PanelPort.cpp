@@ -4,6 +4,13 @@
 #include "link/codec/LinkBytes.h"
 #include "link/codec/SerialFrame.h"
 
+// The answers are framed with the program's own codec (CRC, serial stuffing,
+// IP frame and check byte). Sharing it cannot let the program and the panel
+// agree on a wrong frame unseen: the codec's own tests pin the CRC to its
+// check value (0xFEE8 for "123456789") and pin both framings of the refresh,
+// the status read and a 32-byte read at 0x0200 to fixed bytes, so a fault
+// there fails those tests. What the simulator checks on its own is what goes
+// inside the frames: codes, payloads and answers.
 namespace qel::sim {
 namespace {
 

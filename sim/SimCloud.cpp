@@ -24,6 +24,9 @@ QByteArray macKey(const std::array<std::uint8_t, 6> &mac)
 
 } // namespace
 
+// The key is the program's setting ChaveAES unless --cloud-key gives one; the
+// settings' tests pin its default to the fixed 16-character text, so this
+// default cannot drift away from it together with the program.
 SimCloud::SimCloud(QObject *parent) : QObject(parent), m_server(this), m_key(settings::cloudChaveAes())
 {
     connect(&m_server, &QTcpServer::newConnection, this, &SimCloud::accept);

@@ -32,7 +32,7 @@ int numberAt(const QString &text, qsizetype &pos, int fallback)
 
 } // namespace
 
-SimModem::SimModem(link::Clock &clock, ModemOptions options, QObject *parent)
+SimModem::SimModem(Clock &clock, ModemOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_guardTimer(clock)
 {
     resetSettings();

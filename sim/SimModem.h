@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/Result.h"
 #include "link/codec/SerialFrame.h"
-#include "link/session/Clock.h"
 #include "sim/PseudoTerminal.h"
 
 #include <QHash>
@@ -46,7 +46,7 @@ public:
     enum class State { Command, Online, OnlineCommand, Ringing };
 
     // `clock` must outlive the modem.
-    explicit SimModem(link::Clock &clock, ModemOptions options = {}, QObject *parent = nullptr);
+    explicit SimModem(Clock &clock, ModemOptions options = {}, QObject *parent = nullptr);
     ~SimModem() override;
 
     Status open();
@@ -97,7 +97,7 @@ private:
     int m_plusCount = 0;
     QPointer<SimPanel> m_callingPanel;
     QTimer m_ringTimer;
-    link::ClockTimer m_guardTimer;
+    ClockTimer m_guardTimer;
     PanelPort *m_port = nullptr;
     link::SerialDecoder m_decoder;
 };

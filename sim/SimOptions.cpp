@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include "sim/SimControl.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -72,7 +74,7 @@ static void addOptions(QCommandLineParser &parser)
          QStringLiteral("mac")},
         {QStringLiteral("clock"),
          QStringLiteral("Panel clock, \"yyyy-MM-dd hh:mm:ss\" (default 2024-01-01 12:00:00); it "
-                        "stands still unless the program sets it."),
+                        "stands still unless the program or a control line sets it."),
          QStringLiteral("time")},
         {QStringLiteral("seed"),
          QStringLiteral("Seed of the memory pattern (default 1): the same seed, the same memory."),
@@ -128,7 +130,9 @@ static void addOptions(QCommandLineParser &parser)
         {QStringLiteral("wrong-model"), QStringLiteral("Status answers report this model code."),
          QStringLiteral("code")},
         {QStringLiteral("verbose"), QStringLiteral("Print every command received on standard error.")},
-        {QStringLiteral("no-stdin"), QStringLiteral("Do not end when standard input closes (run until killed).")},
+        {QStringLiteral("no-stdin"),
+         QStringLiteral("Do not read standard input: no control lines, and no end when it closes (run until "
+                        "killed).")},
     });
     for (const FaultOption &fault : kFaultOptions)
         parser.addOption({QString::fromLatin1(fault.name),
@@ -139,15 +143,24 @@ static void addOptions(QCommandLineParser &parser)
 QString commandLineHelp()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "qelsim: a simulated QEL panel, with the IP receiver, cloud service and modem that reach it.\n"
-        "Everything listens on 127.0.0.1 unless told otherwise. Exchanges are numbered from 1, one per intact\n"
-        "frame the panel receives on any link; the fault options name them.\n"
-        "The first lines printed say what listens where, one per link:\n"
-        "  panel model=<code> firmware=0x<hex> mac=<mac> memory=<bytes>\n"
-        "  tcp <address:port> | serial <pty> | modem <pty> phone=<number>\n"
-        "  receiver <address:port> accounts=<list> | cloud <address:port> mac=<mac> | discovery <address:port>\n"
-        "followed by the line \"ready\". qelsim runs until it is killed or its standard input closes."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "qelsim: a simulated QEL panel, with the IP receiver, cloud service and modem that reach it.\n"
+            "Everything listens on 127.0.0.1 unless told otherwise. Exchanges are numbered from 1, one per intact\n"
+            "frame the panel receives on any link; the fault options name them.\n"
+            "The first lines printed say what listens where, one per link:\n"
+            "  panel model=<code> firmware=0x<hex> mac=<mac> memory=<bytes>\n"
+            "  tcp <address:port> | serial <pty> | modem <pty> phone=<number>\n"
+            "  receiver <address:port> accounts=<list> | cloud <address:port> mac=<mac> | discovery <address:port>\n"
+            "followed by the line \"ready\". qelsim runs until it is killed or its standard input closes.\n"
+            "\n"
+            "Control lines: after \"ready\", each line read from standard input changes the panel's live state\n"
+            "and is answered by one line on standard output, \"ok ...\" or \"error: ...\" (blank lines and lines\n"
+            "starting with # get no answer). Zones run from 1 to 48 (64 on model 65, 250 on model 37), trouble\n"
+            "bits from 0, partitions A-B (A on model 54, A-D on model 65, A-H on model 37):\n") +
+        controlLinesHelp() +
+        QStringLiteral("Example: run qelsim --tcp 0 at a terminal and type \"open 5\"; from a script, keep the\n"
+                       "input open after the lines: { echo 'open 5'; echo 'siren on'; cat; } | qelsim --tcp 0"));
     addOptions(parser);
     QString help = parser.helpText();
     help.replace(QRegularExpression(QStringLiteral("^Usage: \\S*")), QStringLiteral("Usage: qelsim"));

@@ -81,6 +81,17 @@ int bcd(std::uint8_t value)
     return (value >> 4) * 10 + (value & 0x0F);
 }
 
+// The firmware numbers its versions major.minor: the high nibble is the
+// major, the low nibble the minor's tens, except that 10..15 stand for
+// themselves (0x15 is 1.50, 0x1A is 1.10).
+bool olderThan150(std::uint8_t firmware)
+{
+    const int major = firmware >> 4;
+    const int low = firmware & 0x0F;
+    const int minor = low < 10 ? low * 10 : low;
+    return major * 100 + minor < 150;
+}
+
 } // namespace
 
 QString linkKindName(LinkKind kind)
@@ -124,7 +135,7 @@ SimPanel::SimPanel(PanelOptions options, PanelMemory memory, QObject *parent)
 
 int SimPanel::addressWidth() const
 {
-    return modelInfo(model()).address24Bit ? 3 : 2;
+    return model() == model::QELNortak ? 3 : 2;
 }
 
 int SimPanel::partitionCount() const
@@ -168,6 +179,94 @@ QByteArray SimPanel::answer(std::uint8_t command, const QByteArray &data) const
     return block;
 }
 
+// The payload each command carries on this panel, byte for byte: its size
+// by command and model, and for the trouble read the code of the panel's
+// family. A block of any other shape is not a command this panel knows, and
+// the panel keeps silent about it, as about an unknown code. Memory reads and
+// writes check their address and count themselves, the identification its
+// password.
+bool SimPanel::fitsThisPanel(std::uint8_t command, qsizetype payloadSize) const
+{
+    const bool gprs = model() == model::QELGalvir;
+    switch (command) {
+    case kIdentify:
+    case kRead:
+    case kWrite:
+    case kWriteEventCodes:
+        return true;
+    case kTroubles:
+        return payloadSize == 0 && !isMezvin(model());
+    case kTroublesMezvin:
+        return payloadSize == 0 && isMezvin(model());
+    case kArm:      // the partition selection
+    case kFunction: // what to read or switch
+    case kFirmwareStartVariant:
+    case kReset:
+        return payloadSize == 1;
+    case kClock: // year, month, day, hour, minute, second, weekday
+        return payloadSize == 7;
+    case kBypass: // one bit per zone
+        return payloadSize == bypassBytes();
+    case kZoneStatus: // model 81: the new line state
+        return payloadSize == (gprs ? 1 : 0);
+    case kPgm: // output and action; model 81: its output state only
+        return payloadSize == (gprs ? 1 : 2);
+    case kRefresh:
+    case kHangUp:
+    case kStatus:
+    case kClearMemory:
+    case kGprsStatus:
+    case kBusScan:
+    case kBusDevices:
+    case kFirmwareStart:
+    case kFirmwarePercent:
+    case kConnections:
+    case kEthernet:
+    case kCellular:
+    case kWirelessZones:
+    case kWirelessSensors:
+        return payloadSize == 0;
+    default:
+        return false;
+    }
+}
+
+// The zone bitmap of the bypass command and of the bypass-status answer.
+int SimPanel::bypassBytes() const
+{
+    if (model() == model::QELNortak)
+        return 32;
+    return isMezvin(model()) || model() == model::QELFosken ? 8 : 6;
+}
+
+int SimPanel::troubleBytes() const
+{
+    if (model() == model::QELNortak)
+        return 68;
+    if (model() == model::QELFosken)
+        return 27;
+    return isMezvin(model()) ? 19 : 15;
+}
+
+int SimPanel::zoneCount() const
+{
+    switch (model()) {
+    case model::QELNortak:
+        return 250;
+    case model::QELFosken:
+        return 64;
+    case model::QELGalvir:
+        return 0;
+    default:
+        return 48;
+    }
+}
+
+int SimPanel::troubleBitCount() const
+{
+    return troubleBytes() * 8;
+}
+
 PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArray &block)
 {
     PanelReply reply;
@@ -178,6 +277,8 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
 
     const bool beforeLogin = m_options.requireIdentification && !session.identified;
     if (beforeLogin && command != kRefresh && command != kIdentify && command != kHangUp)
+        return reply;
+    if (!fitsThisPanel(command, payload.size()))
         return reply;
 
     QByteArray out;
@@ -205,8 +306,7 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
         session.identified = false;
         break;
     case kArm:
-        if (payload.size() == 1)
-            out = armAnswer(u8(payload, 0));
+        out = armAnswer(u8(payload, 0));
         break;
     case kStatus:
         out = statusAnswer();
@@ -215,8 +315,7 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
         out = clockAnswer(payload);
         break;
     case kFunction:
-        if (payload.size() == 1)
-            out = functionAnswer(u8(payload, 0));
+        out = functionAnswer(u8(payload, 0));
         break;
     case kBypass:
         out = bypassAnswer(payload);
@@ -229,14 +328,10 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
     case kZoneStatus:
         if (model() == model::QELGalvir) {
             // Model 81 uses the code to switch its telephone line.
-            if (payload.size() == 1)
-                m_live.lineSwitched = u8(payload, 0) != 0;
+            m_live.lineSwitched = u8(payload, 0) != 0;
             out = answer(kZoneStatus, QByteArray(1, byteOf(m_live.lineSwitched ? 1 : 0)));
         } else {
-            const int bytes = model() == model::QELNortak                          ? 32
-                              : (isMezvin(model()) || model() == model::QELFosken) ? 8
-                                                                                   : 6;
-            out = answer(kZoneStatus, zoneBytes(m_live.bypassed, bytes));
+            out = answer(kZoneStatus, zoneBytes(m_live.bypassed, bypassBytes()));
         }
         break;
     case kPgm:
@@ -272,6 +367,11 @@ PanelReply SimPanel::identify(PanelSession &session, const QByteArray &payload)
 {
     PanelReply reply;
     bool good = payload.size() == 4 && u8(payload, 3) == kPasswordTail && m_options.password.size() == 6;
+    // The digits are compared in the panel's own coding, with the program's
+    // EncodePanelDigits. Sharing it cannot hide a fault in it from the tests:
+    // its own tests pin it to fixed pairs (0x00 to 0xAA, 0x20 to 0x2A, 0x12
+    // unchanged) and the identification block of the password 000000 to
+    // 05 11 AA AA AA 34.
     for (int i = 0; good && i < 3; ++i) {
         bool ok = false;
         const auto pair = static_cast<std::uint8_t>(m_options.password.mid(2 * i, 2).toUInt(&ok, 16));
@@ -382,14 +482,7 @@ QByteArray SimPanel::statusAnswer() const
 
 QByteArray SimPanel::troubleAnswer(std::uint8_t command) const
 {
-    int bytes = 15;
-    if (model() == model::QELNortak)
-        bytes = 68;
-    else if (model() == model::QELFosken)
-        bytes = 27;
-    else if (isMezvin(model()))
-        bytes = 19;
-    return answer(command, QByteArray(reinterpret_cast<const char *>(m_live.troubles.data()), bytes));
+    return answer(command, QByteArray(reinterpret_cast<const char *>(m_live.troubles.data()), troubleBytes()));
 }
 
 QByteArray SimPanel::functionAnswer(std::uint8_t function)
@@ -465,13 +558,21 @@ QByteArray SimPanel::armAnswer(std::uint8_t selection)
 QByteArray SimPanel::clockAnswer(const QByteArray &payload)
 {
     // Seven packed-BCD bytes: year - 2000, month, day, hour, minute, second,
-    // weekday. A date the calendar does not have leaves the clock as it was.
-    if (payload.size() == 7) {
-        const QDate date(2000 + bcd(u8(payload, 0)), bcd(u8(payload, 1)), bcd(u8(payload, 2)));
-        const QTime time(bcd(u8(payload, 3)), bcd(u8(payload, 4)), bcd(u8(payload, 5)));
-        if (date.isValid() && time.isValid())
-            m_live.clock = QDateTime(date, time, Qt::UTC);
+    // weekday (Sunday 0 .. Saturday 6). A nibble above 9, a date or time the
+    // calendar does not have, or a weekday that is not the date's, is not a
+    // clock: it goes unanswered and the clock stays as it was.
+    std::array<int, 7> value{};
+    for (int i = 0; i < 7; ++i) {
+        const std::uint8_t b = u8(payload, i);
+        if ((b >> 4) > 9 || (b & 0x0F) > 9)
+            return {};
+        value[static_cast<std::size_t>(i)] = bcd(b);
     }
+    const QDate date(2000 + value[0], value[1], value[2]);
+    const QTime time(value[3], value[4], value[5]);
+    if (!date.isValid() || !time.isValid() || date.dayOfWeek() % 7 != value[6])
+        return {};
+    m_live.clock = QDateTime(date, time, Qt::UTC);
     return answer(kClock);
 }
 
@@ -493,7 +594,7 @@ QByteArray SimPanel::pgmAnswer(const QByteArray &payload)
     if (model() == model::QELGalvir) {
         // The communicator has one output; the byte is its new state.
         m_live.outputs[1] = first != 0;
-    } else if (model() == model::QELFosken && m_options.firmware < 0x15 && payload.size() == 2) {
+    } else if (model() == model::QELFosken && olderThan150(m_options.firmware)) {
         // Older firmware takes PGM 4..19 as a bit mask of two bytes.
         const unsigned bits = first | (static_cast<unsigned>(u8(payload, 1)) << 8);
         for (int k = 0; k < 16; ++k) {
@@ -582,7 +683,7 @@ QByteArray SimPanel::statusPageAnswer(std::uint8_t command)
 
 void SimPanel::setZoneOpen(int zone, bool open)
 {
-    if (zone < 1 || zone > 256)
+    if (zone < 1 || zone > zoneCount())
         return;
     const bool wasOpen = m_live.open[zone - 1];
     m_live.open[zone - 1] = open;
@@ -593,9 +694,35 @@ void SimPanel::setZoneOpen(int zone, bool open)
     }
 }
 
+void SimPanel::setZoneViolated(int zone, bool violated)
+{
+    if (zone >= 1 && zone <= zoneCount())
+        m_live.violated[static_cast<std::size_t>(zone - 1)] = violated;
+}
+
+void SimPanel::clearAlarms()
+{
+    m_live.violated.reset();
+}
+
+void SimPanel::setBypassed(int zone, bool bypassed)
+{
+    if (zone >= 1 && zone <= zoneCount())
+        m_live.bypassed[static_cast<std::size_t>(zone - 1)] = bypassed;
+}
+
+void SimPanel::setArmed(std::uint8_t partitions, bool armed)
+{
+    const auto mask = static_cast<std::uint8_t>(partitions & ((1u << partitionCount()) - 1));
+    if (armed)
+        m_live.armed |= mask;
+    else
+        m_live.armed &= static_cast<std::uint8_t>(~mask);
+}
+
 void SimPanel::setTrouble(int bit, bool on)
 {
-    if (bit < 0 || bit >= static_cast<int>(m_live.troubles.size()) * 8)
+    if (bit < 0 || bit >= troubleBitCount())
         return;
     const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
     if (on)

@@ -114,20 +114,42 @@ public:
     // Carries out a command and gives the answers.
     PanelReply handle(PanelSession &session, int exchange, const QByteArray &block);
 
-    // Test calls that change the live state as the site would.
+    // What the live state of this model holds: zones 1..zoneCount() (the
+    // zones its status answer reports), trouble bits 0..troubleBitCount() - 1
+    // and outputs 1..outputCount().
+    int zoneCount() const;
+    int troubleBitCount() const;
+    static constexpr int outputCount() { return 32; }
+
+    // Test calls that change the live state as the site would. Numbers out of
+    // range are ignored. Opening a zone while a partition is armed sets off
+    // the alarm; the others only change what the answers report.
     void setZoneOpen(int zone, bool open);
+    void setZoneViolated(int zone, bool violated); // the alarm memory
+    void clearAlarms();
+    void setBypassed(int zone, bool bypassed);
     void setTrouble(int bit, bool on);
+    void setSiren(bool on) { m_live.siren = on; }
     void setOutput(int pgm, bool on)
     {
-        if (pgm > 0 && pgm < 33)
+        if (pgm > 0 && pgm <= outputCount())
             m_live.outputs[pgm] = on;
     }
+    // Bit p of `partitions` is partition p (bit 0 = A); bits beyond the
+    // model's partitions are ignored.
+    void setArmed(std::uint8_t partitions, bool armed);
+    void setSupplyVoltage(std::uint16_t raw) { m_live.supplyRaw = raw; }
+    void setBatteryVoltage(std::uint16_t raw) { m_live.batteryRaw = raw; }
+    void setClock(const QDateTime &clock) { m_live.clock = clock; }
 
 signals:
     void commandReceived(const qel::sim::ReceivedCommand &command);
 
 private:
     QByteArray answer(std::uint8_t command, const QByteArray &data = {}) const;
+    bool fitsThisPanel(std::uint8_t command, qsizetype payloadSize) const;
+    int bypassBytes() const;
+    int troubleBytes() const;
     PanelReply identify(PanelSession &session, const QByteArray &payload);
     QByteArray readMemory(int exchange, const QByteArray &payload) const;
     QByteArray writeMemory(std::uint8_t command, const QByteArray &payload);

@@ -5,6 +5,10 @@
 
 namespace qel::sim {
 
+// The program's serial decoder unstuffs the frames and checks their CRC here.
+// Its own tests pin it to fixed frames (stuffed bytes, a CRC byte equal to the
+// end byte, two escapes in a row), so the panel cannot share a fault with the
+// program unseen.
 void deliverSerialBytes(link::SerialDecoder &decoder, PanelPort &port, const QByteArray &bytes)
 {
     for (const link::FrameEvent &event : decoder.feed(bytes)) {

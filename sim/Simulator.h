@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/Result.h"
-#include "link/session/Clock.h"
 #include "sim/SimFaults.h"
 #include "sim/SimModem.h"
 #include "sim/SimPanel.h"
@@ -70,7 +70,7 @@ public:
     // The clock the modem's guard time after "+++" runs on: the real time,
     // unless a test gives its own before start(). It must outlive the
     // simulator.
-    void setClock(link::Clock &clock) { m_clock = &clock; }
+    void setClock(Clock &clock) { m_clock = &clock; }
 
     // Builds the panel and opens every link asked for; on failure nothing
     // stays open.
@@ -92,8 +92,8 @@ private:
     void stop();
 
     SimulatorOptions m_options;
-    link::SystemClock m_systemClock;
-    link::Clock *m_clock = &m_systemClock;
+    SystemClock m_systemClock;
+    Clock *m_clock = &m_systemClock;
     SimPanel *m_panel = nullptr;
     SimTcpPanel *m_tcp = nullptr;
     SimSerialPanel *m_serial = nullptr;

@@ -1,12 +1,15 @@
 // qelsim: a simulated panel and the services that reach it, for trying the
 // program without hardware and for reproducing a field problem.
 
+#include "sim/SimControl.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -35,16 +38,29 @@ int main(int argc, char **argv)
         out << endpoint << '\n';
     out << "ready" << Qt::endl;
 
-    // Standard input closing (the script or test that started us went away)
-    // ends the run; what is typed is ignored.
+    // Standard input carries control lines (SimControl.h), each answered on
+    // standard output; its closing (the script or test that started us went
+    // away) ends the run.
+    qel::sim::ControlInput control(*simulator.panel());
+    auto reply = [&out](const QStringList &lines) {
+        for (const QString &l : lines)
+            out << l << '\n';
+        out.flush();
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     input.setEnabled(line->watchStdin);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &app, &control, &reply] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            reply(control.finish());
             input.setEnabled(false);
             app.quit();
+            return;
         }
+        reply(control.feed(QByteArray(buffer, static_cast<qsizetype>(n))));
     });
     return app.exec();
 }

@@ -48,7 +48,7 @@ void TracedDownloadModel52(benchmark::State &state)
 
     double seconds = 0;
     for (auto _ : state) {
-        link::SystemClock clock;
+        SystemClock clock;
         link::MemoryImages images;
         link::ConexaoSession session(clock, images);
         link::SessionSetup setup;

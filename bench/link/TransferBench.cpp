@@ -47,7 +47,7 @@ void WholeDownloadModel52(benchmark::State &state)
     double transferMs = 0;
     double sessionMs = 0;
     for (auto _ : state) {
-        link::SystemClock clock;
+        SystemClock clock;
         link::MemoryImages images;
         link::ConexaoSession session(clock, images);
         link::SessionSetup setup;

@@ -62,9 +62,14 @@ constexpr ModelInfo drumelFrom(ModelInfo info)
 // One row per model; each states only where the model differs from the
 // defaults of ModelInfo (the oldest panels).
 constexpr std::array<ModelInfo, 15> kModels = {{
-    {.code = 8, .name = "QEL Zorvel", .zoneCount = 24, .blockedZones = {11, 18}},
-    {.code = 16, .name = "QEL Tamiro", .zoneCount = 32, .blockedZones = {17, kOpenEnd}},
-    {.code = 24, .name = "QEL Veskal"},
+    {.code = 8,
+     .name = "QEL Zorvel",
+     .zoneCount = 24,
+     .blockedZones = {11, 18},
+     .lowBatteryTroubleOffset = 29,
+     .singlePgmAtBit5 = true},
+    {.code = 16, .name = "QEL Tamiro", .zoneCount = 32, .blockedZones = {17, kOpenEnd}, .lowBatteryTroubleOffset = 22},
+    {.code = 24, .name = "QEL Veskal", .lowBatteryTroubleOffset = 16},
     {.code = 30,
      .name = "QEL Pirano",
      .ipLinks = true,
@@ -73,13 +78,15 @@ constexpr std::array<ModelInfo, 15> kModels = {{
      .gprsPage = true,
      .armingSchedulePage = true,
      .timeZoneAddress = 1792,
-     .firmwarePages = FirmwarePages::GprsContent},
+     .firmwarePages = FirmwarePages::GprsContent,
+     .voltageFactor = 0.01492},
     {.code = 32,
      .name = "QEL Ixtera",
      .zoneCount = 32,
      .geral3Page = true,
      .blockedZones = {17, kOpenEnd},
      .entradaLigaInput = true,
+     .lowBatteryTroubleOffset = 22,
      .defaultNames = true},
     {.code = 37,
      .name = "QEL Nortak",
@@ -110,6 +117,7 @@ constexpr std::array<ModelInfo, 15> kModels = {{
      .gprsPage = true,
      .armingSchedulePage = true,
      .entradaLigaInput = true,
+     .voltageFactor = 0.01492,
      .defaultNames = true},
     {.code = 48, .name = "QEL Corvia", .zoneCount = 32, .outputCurrentChoice = true},
     {.code = 49,
@@ -200,7 +208,8 @@ constexpr std::array<ModelInfo, 15> kModels = {{
      .reportEventsFrom = kEveryFirmware,
      .entradaLigaInput = true,
      .entradaLigaAddress = 216,
-     .telephoneLine = false},
+     .telephoneLine = false,
+     .voltageFactor = 0.01492},
 }};
 
 // A code the catalogue does not know; its name is built by ModelName.

@@ -176,6 +176,14 @@ struct ModelInfo {
     bool communicator = false;
     // The editor page read at once after every connect (0: none).
     int connectDownloadPage = 0;
+    // The status answer's supply and battery voltages: the raw value times this.
+    double voltageFactor = 0.01642;
+    // Trouble bits 40..87 report low batteries of wireless sensors, zone =
+    // bit - this; 0: the panel has no such bits.
+    int lowBatteryTroubleOffset = 0;
+    // The function-status answer has one PGM, at bit 5, instead of PGM 1 at
+    // bit 6 and PGM 2 at bit 5.
+    bool singlePgmAtBit5 = false;
 
     // --- a new client's first images ------------------------------------------
     bool defaultNames = false;              // zone and panel names written into its texts

@@ -434,6 +434,47 @@ TEST_P(NewClientFacts, GiveTheDefaultNames)
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, NewClientFacts, ::testing::ValuesIn(kNewClientRows), rowName<NewClientRow>);
 
+// What the common online page reads from the status, trouble and function
+// answers.
+struct OnlineRow {
+    int code;
+    double voltageFactor = 0.01642;
+    int lowBatteryOffset = 0; // trouble bit 40 is zone 40 - this
+    bool singlePgm = false;
+};
+void PrintTo(const OnlineRow &row, std::ostream *os)
+{
+    *os << "model " << row.code;
+}
+
+constexpr OnlineRow kOnlineRows[] = {
+    {.code = 8, .lowBatteryOffset = 29, .singlePgm = true},
+    {.code = 16, .lowBatteryOffset = 22},
+    {.code = 24, .lowBatteryOffset = 16},
+    {.code = 30, .voltageFactor = 0.01492},
+    {.code = 32, .lowBatteryOffset = 22},
+    {.code = 46, .voltageFactor = 0.01492},
+    {.code = 48},
+    {.code = 49},
+    {.code = 50},
+    {.code = 65},
+    {.code = 97, .voltageFactor = 0.01492},
+    {.code = 0x5B},
+};
+
+class OnlineFacts : public ::testing::TestWithParam<OnlineRow> {};
+
+TEST_P(OnlineFacts, MatchTheAnswers)
+{
+    const OnlineRow &row = GetParam();
+    const ModelInfo info = modelInfo(static_cast<std::uint8_t>(row.code));
+    EXPECT_DOUBLE_EQ(info.voltageFactor, row.voltageFactor);
+    EXPECT_EQ(info.lowBatteryTroubleOffset, row.lowBatteryOffset);
+    EXPECT_EQ(info.singlePgmAtBit5, row.singlePgm);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonOnline, OnlineFacts, ::testing::ValuesIn(kOnlineRows), rowName<OnlineRow>);
+
 } // namespace
 
 TEST(ModelCatalogue, TablesAboveCoverEveryModel)

@@ -2,7 +2,7 @@
 
 #include "link/codec/FrameEvent.h"
 #include "link/codec/LinkBytes.h"
-#include "link/session/LinkTrace.h"
+#include "link/codec/TraceFormat.h"
 
 #include <QByteArray>
 
@@ -58,13 +58,16 @@ inline void checkEvent(const link::FrameEvent &e)
         std::abort();
 }
 
-// A trace with a fixed clock; control bit 2 picks the 24-bit model.
-inline link::LinkTrace fuzzTrace(std::uint8_t control, link::ConnectionKind kind)
+// How the trace writes frames; control bit 2 picks the 24-bit model.
+inline link::TraceFormat fuzzTrace(std::uint8_t control, link::ConnectionKind kind)
 {
-    link::LinkTrace trace([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
-    trace.setClient(QStringLiteral("Fuzz"), control & 0x04 ? 37 : 24);
-    trace.setConnectionKind(kind);
-    return trace;
+    return link::TraceFormat(control & 0x04 ? 37 : 24, kind);
+}
+
+// The fixed time of every traced entry.
+inline QTime fuzzTime()
+{
+    return QTime(12, 0);
 }
 
 } // namespace qel::fuzz

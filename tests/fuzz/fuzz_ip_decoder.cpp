@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     decoder.setCloudSetup(input.control & 0x01);
     if (input.control & 0x02)
         decoder.expectAcknowledge();
-    LinkTrace trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::Ethernet);
+    TraceFormat trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::Ethernet);
 
     for (std::span<const std::uint8_t> read : input.reads()) {
         for (const FrameEvent &e : decoder.feed(read)) {
             qel::fuzz::checkEvent(e);
             if (e.kind == FrameEvent::Kind::Answer && e.answer == AnswerState::Good && Crc16(byteSpan(e.block)) != 0)
                 std::abort();
-            (void)trace.entryText(QStringLiteral("RX: "), byteSpan(e.frame), e.receivedLength, e.crcResidue, true, 231,
-                                  0x0200);
+            (void)trace.entryText(qel::fuzz::fuzzTime(), QStringLiteral("RX: "), byteSpan(e.frame), e.receivedLength,
+                                  e.crcResidue, true, 231, 0x0200);
         }
     }
 
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qel::Result<QByteArray> frame = encodeIpFrame(block);
         if (!frame)
             std::abort();
-        (void)trace.entryText(QStringLiteral("TX"), byteSpan(*frame), frame->size(), 0, false, 231, 0);
+        (void)trace.entryText(qel::fuzz::fuzzTime(), QStringLiteral("TX"), byteSpan(*frame), frame->size(), 0, false,
+                              231, 0);
         IpDecoder back;
         const std::vector<FrameEvent> events = back.feed(*frame);
         if (events.size() != 1 || events[0].answer != AnswerState::Good || events[0].block.left(block.size()) != block)

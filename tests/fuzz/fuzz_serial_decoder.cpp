@@ -15,15 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SerialDecoder decoder;
     if (input.control & 0x01)
         decoder.expectAcknowledge(input.control & 0x02 ? 0x10 : 0x12);
-    LinkTrace trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::SerialPort);
+    TraceFormat trace = qel::fuzz::fuzzTrace(input.control, ConnectionKind::SerialPort);
 
     for (std::span<const std::uint8_t> read : input.reads()) {
         for (const FrameEvent &e : decoder.feed(read)) {
             qel::fuzz::checkEvent(e);
             if (e.answer == AnswerState::Good && e.kind == FrameEvent::Kind::Answer && Crc16(byteSpan(e.block)) != 0)
                 std::abort();
-            (void)trace.entryText(QStringLiteral("RX"), byteSpan(e.frame), e.receivedLength, e.crcResidue, true, e.code,
-                                  0);
+            (void)trace.entryText(qel::fuzz::fuzzTime(), QStringLiteral("RX"), byteSpan(e.frame), e.receivedLength,
+                                  e.crcResidue, true, e.code, 0);
         }
     }
 
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         block[0] = static_cast<char>(size - 1);
         const qel::Result<QByteArray> frame = encodeSerialFrame(block);
         if (frame) {
-            (void)trace.entryText(QStringLiteral("TX"), byteSpan(*frame), frame->size(), 0, false, byteAt(block, 1), 0);
+            (void)trace.entryText(qel::fuzz::fuzzTime(), QStringLiteral("TX"), byteSpan(*frame), frame->size(), 0,
+                                  false, byteAt(block, 1), 0);
             SerialDecoder back;
             const std::vector<FrameEvent> events = back.feed(*frame);
             const bool commandZero = byteAt(block, 1) == 0;

@@ -25,12 +25,17 @@ TEST(CommandTable, TraceNames)
         EXPECT_EQ(traceName(unknown), "Desconhecido") << int(unknown);
 }
 
-// The busy mark is set by first sends and resends of the same commands.
+// First sends and resends set the busy mark from two different lists: a PGM
+// command (30) only when first sent, the QEL Mezvin trouble read (52) only
+// when resent.
 TEST(CommandTable, BusyMarkCommands)
 {
-    const std::set<int> expected = {20, 22, 23, 24, 25, 27, 28, 29, 30, 31, 52};
-    for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(setsBusyMark(static_cast<std::uint8_t>(c)), expected.count(c) == 1) << c;
+    const std::set<int> firstSends = {20, 22, 23, 24, 25, 27, 28, 29, 30, 31};
+    const std::set<int> resends = {20, 22, 23, 24, 25, 27, 28, 29, 31, 52};
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(setsBusyMark(static_cast<std::uint8_t>(c), false), firstSends.count(c) == 1) << c;
+        EXPECT_EQ(setsBusyMark(static_cast<std::uint8_t>(c), true), resends.count(c) == 1) << c;
+    }
 }
 
 TEST(CommandTable, QueuedAnswers)

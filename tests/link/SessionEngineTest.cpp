@@ -3,9 +3,11 @@
 #include "base/IniFile.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "link/codec/CloudCipher.h"
 #include "link/codec/CommandTable.h"
 #include "link/codec/Commands.h"
 #include "link/session/SessionTexts.h"
+#include "link/setup/SecureCloudTransport.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -16,7 +18,7 @@ namespace {
 
 using namespace qel::link::test;
 
-constexpr std::uint8_t kRefresh = 16, kIdentify = 17, kRead = 18, kWrite = 19, kHangUp = 21, kStatus = 23,
+constexpr std::uint8_t kRefresh = 16, kIdentify = 17, kRead = 18, kWrite = 19, kHangUp = 21, kArm = 22, kStatus = 23,
                        kEventCodes = 26;
 
 // The bytes of the image at the ranges, and the panel's at the same addresses.
@@ -578,6 +580,90 @@ TEST_F(SessionEngine, UserCommandAnswersGoToTheQueue)
     EXPECT_EQ(slot[0], 52);
     EXPECT_EQ(slot[2], 52 | 0x80);
     EXPECT_EQ(session->answerQueue().writeIndex(), 2);
+}
+
+// An operator's command while a poll waits for its answer is held, not
+// refused; a second one replaces it, and it goes out once the poll's
+// exchange is over.
+TEST_F(SessionEngine, AUserCommandDuringAnExchangeWaitsAndASecondReplacesIt)
+{
+    sim::SimPanel &p = simPanel(model::QELVeskal);
+    Handler answer = simulatedPanel(p);
+    begin(setupFor(model::QELVeskal, ConnectionKind::Ethernet), [&](const QByteArray &block, int i) {
+        if (block.at(1) == kStatus && panel->count(kStatus) == 2)
+            return Reply{{}, true, false, true}; // the poll's first send is lost
+        return answer(block, i);
+    });
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(session->sendUserCommand(TXComandoReadStatus()).ok());
+    ASSERT_TRUE(waitFor([&] { return panel->count(kStatus) == 2; }));
+
+    ASSERT_TRUE(session->sendUserCommand(TXComandoAtivacaoRemota(1)).ok());
+    ASSERT_TRUE(session->sendUserCommand(TXComandoAtivacaoRemota(2)).ok());
+    settle();
+    EXPECT_TRUE(session->userCommandHeld());
+    EXPECT_EQ(panel->count(kArm), 0);
+
+    clock.advance(20000); // the poll is sent again and answered
+    ASSERT_TRUE(waitFor([&] { return panel->count(kArm) == 1; }));
+    settle();
+    EXPECT_EQ(panel->count(kArm), 1);
+    EXPECT_EQ(panel->blocks.last(), QByteArray::fromHex("021602"));
+    EXPECT_EQ(panel->count(kStatus), 3);
+    EXPECT_FALSE(session->userCommandHeld());
+    EXPECT_EQ(session->state(), ConexaoSession::Idle);
+
+    // A transfer on its way takes no user command.
+    ASSERT_TRUE(session->requestOperation(LinkOperation::DownloadConfiguration, 0).ok());
+    EXPECT_FALSE(session->sendUserCommand(TXComandoReadStatus()).ok());
+}
+
+// The busy mark comes from the first-send list and the resend list: a PGM
+// command holds a transfer back when first sent.
+TEST_F(SessionEngine, APgmCommandHoldsATransferBackUntilItsAnswer)
+{
+    sim::SimPanel &p = simPanel(model::QELFosken, 0x50);
+    Handler answer = simulatedPanel(p);
+    SessionSetup setup = setupFor(model::QELFosken, ConnectionKind::Ethernet);
+    setup.firmware = 0x50;
+    begin(setup, [&](const QByteArray &block, int i) {
+        if (block.at(1) == 30)
+            return Reply{{answerBlock(0xA0)}}; // an answer to something else: the mark stays
+        return answer(block, i);
+    });
+    ASSERT_TRUE(connected());
+    ASSERT_TRUE(session->sendUserCommand(QByteArray::fromHex("031e0500")).ok());
+    ASSERT_TRUE(waitFor([&] { return session->state() == ConexaoSession::Idle && panel->count(30) == 1; }));
+    ASSERT_TRUE(session->requestOperation(LinkOperation::DownloadConfiguration, 0).ok());
+    settle();
+    EXPECT_EQ(log.situations.last(), QString::fromUtf8(situation::AguardandoInformacoes));
+    EXPECT_EQ(panel->count(kRead), 0);
+}
+
+// The cloud link traces each frame in plain ("Prepara TX") before its cipher.
+TEST_F(SessionEngine, ACloudFrameIsTracedPlainBeforeItsCipher)
+{
+    home.write("Qeltrix.INI", "[Comunicacao]\r\nLog=1\r\n");
+    const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    SecureCloudTransport secure(transport, key);
+    SessionSetup setup = setupFor(model::QELVeskal, ConnectionKind::Cloud);
+    setup.options = SessionOptions::fromSettings();
+    ASSERT_TRUE(session->configure(setup).ok());
+    session->IniciaConexao(secure);
+    ASSERT_TRUE(waitFor([&] { return !transport.written().isEmpty(); }));
+    session->CancelaConexao();
+
+    const QByteArray plain = *encodePanelFrame(TXComandoRefresh(), ConnectionKind::Cloud);
+    const QByteArray cipher = *encryptCloudFrame(plain, kCloudPanelHeader, key);
+    EXPECT_EQ(transport.written().front(), cipher);
+    auto dump = [](const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()) + ' '; };
+    const QStringList files = QDir(home.path()).entryList({"COM_*.TXT"});
+    ASSERT_EQ(files.size(), 1);
+    const QString trace = QString::fromLatin1(home.read(files.front()));
+    const qsizetype prepared = trace.indexOf("Prepara TX: " + dump(plain));
+    const qsizetype sent = trace.indexOf("TX: " + dump(cipher));
+    EXPECT_GE(prepared, 0) << trace.toStdString();
+    EXPECT_GT(sent, prepared) << trace.toStdString();
 }
 
 TEST_F(SessionEngine, HangUpOnRequest)

@@ -11,6 +11,8 @@
 #include "sim/Simulator.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+
 namespace qel::link {
 namespace {
 
@@ -53,6 +55,7 @@ protected:
         setup.operation = op;
         setup.page = page;
         setup.maximumConnectionMs = maximumMs;
+        setup.options = SessionOptions::fromSettings();
         ASSERT_TRUE(session.configure(setup).ok());
         session.IniciaConexao(*transport);
         // After the session's own connection, so that each read reaches the
@@ -388,6 +391,80 @@ TEST_F(SimulatorSession, MaximumTimeWaitsForTheTransferToFinish)
     EXPECT_EQ(log.ended, ConexaoSession::MaximumTime);
     expectImageMatches(images.configuration, memoryRanges(MemoryArea::Configuration, model::QELMezvin, 0x30));
 }
+
+// A partition read's answer goes into the configuration record (bit 0 of
+// the partition-enable byte, or the bytes read) and into the answer queue
+// under the read's code. The IP trace shows the read's own address with its
+// answer.
+struct PartitionCase {
+    const char *name;
+    std::uint8_t model;
+    Via via;
+    char which;
+    int address;      // in the panel's memory
+    int count;        // bytes read
+    int recordOffset; // where they land in the record
+    bool bit0Only;
+};
+void PrintTo(const PartitionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PartitionRead : public SimulatorSession, public ::testing::WithParamInterface<PartitionCase> {};
+
+TEST_P(PartitionRead, LandsInTheRecordAndTheQueue)
+{
+    const PartitionCase &c = GetParam();
+    home.write("Qeltrix.INI", "[Comunicacao]\r\nLog=1\r\n");
+    ASSERT_NO_FATAL_FAILURE(startSimulator(c.model));
+    // Bit 0 set in the panel, other bits that the record must keep.
+    QByteArray panelBytes;
+    for (int i = 0; i < c.count; ++i)
+        panelBytes.append(static_cast<char>(0x41 + i));
+    ASSERT_TRUE(simulator.panel()->memory().write(c.address, panelBytes));
+    std::vector<std::uint8_t> record(3261, 0xF0);
+    session.setConfigurationRecord([&] { return std::span<std::uint8_t>(record); });
+    run(c.via, c.model, 0x30, LinkOperation::Connect);
+    ASSERT_TRUE(waitFor([&] { return !log.successes.isEmpty(); }));
+
+    Result<link::PartitionRead> read = TXComandoPedeParticionamento(c.model, c.which);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(session.sendPartitionRead(*read).ok());
+    ASSERT_TRUE(waitFor([&] { return session.answerQueue().writeIndex() == 2; }));
+
+    if (c.bit0Only) {
+        EXPECT_EQ(record[c.recordOffset], 0xF1);
+        EXPECT_EQ(record[c.recordOffset + 1], 0xF0);
+    } else {
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(record[c.recordOffset + i], 0x41 + i) << i;
+        EXPECT_EQ(record[c.recordOffset + c.count], 0xF0);
+    }
+    EXPECT_EQ(record[c.recordOffset - 1], 0xF0);
+    EXPECT_EQ(session.answerQueue().slot(1)[0], static_cast<std::uint8_t>(c.which));
+    EXPECT_EQ(session.answerQueue().slot(1)[2], 0x92);
+
+    if (c.via == Via::Tcp) {
+        session.SolicitaDesconexao();
+        ASSERT_TRUE(waitFor([&] { return log.ended >= 0; }));
+        const QStringList files = QDir(home.path()).entryList({"COM_*.TXT"});
+        ASSERT_EQ(files.size(), 1);
+        const QString trace = QString::fromLatin1(home.read(files.front()));
+        const QString address = "0x" + QStringLiteral("%1").arg(c.address, 4, 16, QLatin1Char('0')).toUpper();
+        EXPECT_TRUE(trace.contains(QStringLiteral("READ_EEPROM  NBytes: %1    %2").arg(c.count + 1).arg(address)))
+            << trace.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, PartitionRead,
+    ::testing::Values(PartitionCase{"CommonEnable", model::QELVeskal, Via::Tcp, '=', 0x02A3, 1, 503, true},
+                      PartitionCase{"CommonZones", model::QELVeskal, Via::Serial, '>', 0x0100, 32, 240, false},
+                      PartitionCase{"MezvinEnable", model::QELMezvin, Via::Serial, '=', 0x02A3, 1, 503, true},
+                      PartitionCase{"MezvinZones", model::QELMezvin, Via::Tcp, '>', 0x0100, 32, 240, false},
+                      PartitionCase{"FoskenKeypads", model::QELFosken, Via::Tcp, '?', 0x0178, 8, 2563, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SimulatorSession, ConnectionRefusedFails)
 {

@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ConnectionKind::Cloud,
                        true,
                        {"Prepara TX: ACC REMOVE LINK", "Prepara TX: 12 E5 04 ", "TX: ACC REMOVE LINK", "TX: 14 A0 ",
-                        "RX: Desconhecido", "RX: FE ", "TX: ACC FORWARD  REFRESH"}}),
+                        "RX: Desconhecido", "RX: FE ", "Prepara TX: ACC FORWARD  REFRESH", "TX: 07 A1 "}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct MacCase {

@@ -69,7 +69,7 @@ protected:
     // A window whose boxes are recorded and whose questions are answered Yes.
     void makeWindow(const QString &commandLine, std::optional<OperadorLogado> login = std::nullopt)
     {
-        window = std::make_unique<TFormMain>();
+        window = manualTime ? std::make_unique<TFormMain>(clock) : std::make_unique<TFormMain>();
         prompts.answer = [this](const test::Prompt &question) {
             return !refuse.contains(question.text.section('\n', 0, 0));
         };
@@ -170,6 +170,8 @@ protected:
     QStringList questions() const { return prompts.askedTexts(); }
 
     sim::Simulator simulator;
+    ManualClock clock;
+    bool manualTime = false; // the window takes its time from `clock`, else the real time
     QObject clicker;
     test::RecordingPrompter prompts;
     QStringList refuse; // first lines of the questions answered No
@@ -418,6 +420,7 @@ TEST_F(MainWindow, LevelThreeWatchesButDoesNotEdit)
 
 TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
 {
+    manualTime = true;
     ASSERT_TRUE(openEthernetClientAsAdministrator());
     ASSERT_TRUE(connectOpenClient());
     ASSERT_TRUE(settled());
@@ -436,18 +439,20 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
     conexao->close();
     EXPECT_TRUE(conexao->isVisible());
 
+    // The window looks at a line after a short delay of its own clock: the
+    // transfer is still moving then, so the client stays open.
     window->receiveCommandLine(kProgram + "CONTA=FFFF;");
-    // The window acts on a line after a short delay of its own clock
-    // (kCommandLineMs), which is the real time here. The panel takes its
-    // latency over every answer, so its second command from now comes
-    // after that delay has passed: the line has then been looked at.
-    const qsizetype commands = simulator.panel()->received().size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.panel()->received().size() >= commands + 2; }, kWaitMs));
-    static_assert(session::WorkSessionController::kCommandLineMs < 20);
-    test::drainPostedEvents();
+    ASSERT_EQ(window->controller().state(), session::WorkState::Transferring);
+    clock.advance(session::WorkSessionController::kCommandLineMs);
     EXPECT_TRUE(window->workSession().clientOpen());
+    EXPECT_EQ(window->controller().state(), session::WorkState::Transferring);
     // The transfer finished and was recorded before the client was closed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().clientOpen(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock.advance(10);
+            return !window->workSession().clientOpen();
+        },
+        kWaitMs));
     EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
     EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
 }

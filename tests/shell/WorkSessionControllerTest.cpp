@@ -205,7 +205,7 @@ protected:
     QStringList questions() const { return prompts.askedTexts(); }
 
     sim::Simulator simulator;
-    link::ManualClock clock;
+    ManualClock clock;
     test::RecordingPrompter prompts;
     std::unique_ptr<WorkSessionController> session;
     std::unique_ptr<WindowStandIn> window;

@@ -68,7 +68,7 @@ protected:
         EXPECT_EQ(answerData(*back), kWritten);
     }
 
-    link::ManualClock clock; // the modem's guard time; outlives the simulator
+    ManualClock clock; // the modem's guard time; outlives the simulator
     Simulator sim;
 };
 

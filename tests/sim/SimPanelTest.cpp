@@ -189,8 +189,8 @@ TEST(SimPanel, SetsTheClockFromPackedDigits)
     f.login();
     f.one(link::TXComandoClockAdjust({0x25, 0x12, 0x31, 0x23, 0x59, 0x58, 0x03}));
     EXPECT_EQ(f.panel.live().clock, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58), Qt::UTC));
-    // The 31st of February is not a date: the clock stays.
-    f.one(link::TXComandoClockAdjust({0x25, 0x02, 0x31, 0x10, 0x00, 0x00, 0x01}));
+    // The 31st of February is not a date: no answer, and the clock stays.
+    EXPECT_TRUE(f.send(link::TXComandoClockAdjust({0x25, 0x02, 0x31, 0x10, 0x00, 0x00, 0x01})).isEmpty());
     EXPECT_EQ(f.panel.live().clock.date(), QDate(2025, 12, 31));
 }
 
@@ -235,6 +235,187 @@ TEST(SimPanel, FirmwareDownloadEndsAfterFourPolls)
         seen.append(static_cast<std::uint8_t>(f.data(link::TXComandoDownloadPercentual()).at(0)));
     EXPECT_EQ(seen, (QList<int>{25, 50, 75, 100, 100}));
 }
+
+// A command block as the program sends it, written as hexadecimal bytes.
+QByteArray block(const std::string &hex)
+{
+    return QByteArray::fromHex(QByteArray::fromStdString(hex));
+}
+std::string zeros(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " 00";
+    return text;
+}
+
+bool sameLiveState(const LiveState &a, const LiveState &b)
+{
+    return a.armed == b.armed && a.open == b.open && a.violated == b.violated && a.bypassed == b.bypassed &&
+           a.troubles == b.troubles && a.siren == b.siren && a.outputs == b.outputs && a.clock == b.clock &&
+           a.supplyRaw == b.supplyRaw && a.batteryRaw == b.batteryRaw && a.downloadPercent == b.downloadPercent &&
+           a.lineSwitched == b.lineSwitched;
+}
+
+// A user command in the shape the online pages send it to a model, and a
+// block that does not have that shape for the same model.
+struct ShapeCase {
+    const char *name;
+    std::uint8_t model;
+    std::string good;
+    std::string bad;
+};
+void PrintTo(const ShapeCase &c, std::ostream *os)
+{
+    *os << c.name << " (model " << int(c.model) << ")";
+}
+
+class CommandShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CommandShape, OnlyTheWellFormedBlockIsAnswered)
+{
+    const ShapeCase &c = GetParam();
+    PanelFixture f(c.model);
+    f.login();
+    const LiveState before = f.panel.live();
+    const QByteArray bad = block(c.bad);
+    ASSERT_EQ(static_cast<std::uint8_t>(bad.at(0)) + 1, bad.size()) << "the table's own length byte";
+    EXPECT_TRUE(f.send(bad).isEmpty());
+    EXPECT_FALSE(f.panel.received().last().answered);
+    EXPECT_TRUE(sameLiveState(f.panel.live(), before)) << "a refused block changed the panel";
+
+    const QByteArray good = block(c.good);
+    const QByteArray answer = f.one(good);
+    ASSERT_GE(answer.size(), 2);
+    EXPECT_EQ(static_cast<std::uint8_t>(answer.at(0)) + 1, answer.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(answer.at(1)), static_cast<std::uint8_t>(good.at(1)) | 0x80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineCommands, CommandShape,
+    ::testing::Values(
+        // Arm/disarm: the selection byte.
+        ShapeCase{"arm without selection", 24, "02 16 00", "01 16"},
+        ShapeCase{"arm with two bytes", 24, "02 16 00", "03 16 00 00"},
+        ShapeCase{"arm mask, QEL Nortak", 37, "02 16 01", "03 16 01 00"},
+        // Clock: seven packed-BCD bytes, year - 2000 .. weekday (Sunday 0).
+        ShapeCase{"clock of six bytes", 24, "08 18 25 12 31 23 59 58 03", "07 18 25 12 31 23 59 58"},
+        ShapeCase{"clock of eight bytes", 24, "08 18 25 12 31 23 59 58 03", "09 18 25 12 31 23 59 58 03 00"},
+        ShapeCase{"clock month not BCD", 24, "08 18 25 12 31 23 59 58 03", "08 18 25 1A 31 23 59 58 03"},
+        ShapeCase{"clock second not BCD", 24, "08 18 25 12 31 23 59 58 03", "08 18 25 12 31 23 59 5F 03"},
+        ShapeCase{"clock 30 February", 24, "08 18 25 12 31 23 59 58 03", "08 18 25 02 30 10 00 00 01"},
+        ShapeCase{"clock month 13", 24, "08 18 25 12 31 23 59 58 03", "08 18 25 13 01 10 00 00 01"},
+        ShapeCase{"clock hour 24", 24, "08 18 25 12 31 23 59 58 03", "08 18 25 12 31 24 00 00 03"},
+        ShapeCase{"clock minute 60", 65, "08 18 25 12 31 23 59 58 03", "08 18 25 12 31 23 60 00 03"},
+        ShapeCase{"clock weekday not the date's", 52, "08 18 25 12 31 23 59 58 03", "08 18 25 12 31 23 59 58 04"},
+        ShapeCase{"clock Sunday as 7", 37, "08 18 24 01 07 08 00 00 00", "08 18 24 01 07 08 00 00 07"},
+        // Bypass: one bit per zone, 6 bytes; 8 on models 52, 54, 65; 32 on 37.
+        ShapeCase{"bypass of 8 bytes, common model", 24, "07 1B 04 00 00 00 00 00", "09 1B 04" + zeros(7)},
+        ShapeCase{"bypass of 5 bytes, common model", 30, "07 1B 04 00 00 00 00 00", "06 1B 04 00 00 00 00"},
+        ShapeCase{"bypass of 6 bytes, QEL Mezvin", 52, "09 1B 04" + zeros(7), "07 1B 04 00 00 00 00 00"},
+        ShapeCase{"bypass of 6 bytes, QEL Drumel", 54, "09 1B" + zeros(8), "07 1B" + zeros(6)},
+        ShapeCase{"bypass of 6 bytes, QEL Fosken", 65, "09 1B 04" + zeros(7), "07 1B 04 00 00 00 00 00"},
+        ShapeCase{"bypass of 8 bytes, QEL Nortak", 37, "21 1B 04" + zeros(31), "09 1B 04" + zeros(7)},
+        ShapeCase{"bypass of 33 bytes, QEL Nortak", 37, "21 1B 04" + zeros(31), "22 1B 04" + zeros(32)},
+        // Function status: the function byte.
+        ShapeCase{"function without its byte", 24, "02 19 10", "01 19"},
+        ShapeCase{"function with two bytes", 65, "02 19 10", "03 19 10 00"},
+        // PGM: output and action; model 81 the output only.
+        ShapeCase{"PGM without action", 65, "03 1E 0C 00", "02 1E 0C"},
+        ShapeCase{"PGM with three bytes", 37, "03 1E 01 00", "04 1E 01 00 00"},
+        ShapeCase{"PGM with action, model 81", 81, "02 1E 01", "03 1E 01 00"},
+        // Troubles: 0x34 on models 52 and 54, 0x14 on the others.
+        ShapeCase{"troubles with QEL Mezvin's code", 24, "01 14", "01 34"},
+        ShapeCase{"troubles with QEL Mezvin's code, QEL Fosken", 65, "01 14", "01 34"},
+        ShapeCase{"troubles with QEL Mezvin's code, QEL Nortak", 37, "01 14", "01 34"},
+        ShapeCase{"troubles with the common code, QEL Mezvin", 52, "01 34", "01 14"},
+        ShapeCase{"troubles with the common code, QEL Drumel", 54, "01 34", "01 14"},
+        ShapeCase{"troubles with a payload", 24, "01 14", "02 14 00"},
+        // The requests without payload.
+        ShapeCase{"status with a payload", 24, "01 17", "02 17 00"},
+        ShapeCase{"zone status with a payload", 52, "01 1D", "02 1D 00"},
+        ShapeCase{"line switch without its byte, model 81", 81, "02 1D 01", "01 1D"},
+        ShapeCase{"clear alarm memory with a payload", 24, "01 1C", "02 1C 00"},
+        ShapeCase{"bus scan with a payload", 65, "01 22", "02 22 00"},
+        ShapeCase{"bus devices with a payload", 37, "01 23", "02 23 00"},
+        ShapeCase{"GPRS status with a payload", 81, "01 1F", "02 1F 00"},
+        ShapeCase{"wireless zones with a payload", 52, "01 35", "02 35 35"},
+        ShapeCase{"download percentage with a payload", 52, "01 25", "02 25 00"},
+        ShapeCase{"firmware download variant without it", 52, "02 28 01", "01 28"},
+        ShapeCase{"reset without its option", 52, "02 39 02", "01 39"},
+        // Partition read: a read with the model's address width.
+        ShapeCase{"partition read with a 24-bit address", 24, "04 12 02 A3 01", "05 12 00 02 A3 01"},
+        ShapeCase{"partition read with a 16-bit address, QEL Nortak", 37, "05 12 00 02 A3 01", "04 12 02 A3 01"}));
+
+// The program's command builders and this panel's shapes come from the same
+// protocol, written apart: for every model each online command the program
+// builds must be one the panel answers.
+TEST(SimPanel, AnswersEveryOnlineCommandTheProgramBuildsForItsModel)
+{
+    for (const std::uint8_t model : {8, 16, 24, 30, 32, 37, 46, 48, 49, 50, 52, 54, 65, 81, 97}) {
+        PanelFixture f(model);
+        f.login();
+        QList<QByteArray> blocks = {link::TXComandoAtivacaoRemota(1),
+                                    link::TXComandoStatusFuncao(0x10),
+                                    link::TXComandoByPASS(model, std::vector<std::uint8_t>{0x01}),
+                                    link::TXComandoAtivaPGM(model, 1, 0),
+                                    link::TXComandoReadStatusProblemas(model),
+                                    link::TXComandoLimpaMemoriaZonas(),
+                                    link::TXComandoReadStatus(),
+                                    link::TXComandoVarreduraBarramento(),
+                                    link::TXComandoDispositivosBarramento(),
+                                    link::TXComandoClockAdjust({0x25, 0x12, 0x31, 0x23, 0x59, 0x58, 0x03}),
+                                    model == 81 ? link::TXComandoComutaLinha(1) : link::TXComandoReadZoneStatus()};
+        const Result<link::PartitionRead> partitions = link::TXComandoPedeParticionamento(model, '=');
+        ASSERT_TRUE(partitions.ok());
+        blocks.append(partitions->block);
+        for (const QByteArray &b : blocks) {
+            const QList<QByteArray> answers = f.send(b);
+            ASSERT_EQ(answers.size(), 1) << "model " << int(model) << ", block " << b.toHex(' ').toStdString();
+            EXPECT_EQ(static_cast<std::uint8_t>(answers.at(0).at(1)), static_cast<std::uint8_t>(b.at(1)) | 0x80);
+        }
+    }
+}
+
+TEST(SimPanel, TheClockTakesTheDateItsWeekdayAndEverySecond)
+{
+    PanelFixture f;
+    f.login();
+    // Sunday is 0; 29 February exists in 2024.
+    f.one(block("08 18 24 01 07 08 00 00 00"));
+    EXPECT_EQ(f.panel.live().clock, QDateTime(QDate(2024, 1, 7), QTime(8, 0), Qt::UTC));
+    f.one(block("08 18 24 02 29 00 00 59 04"));
+    EXPECT_EQ(f.panel.live().clock, QDateTime(QDate(2024, 2, 29), QTime(0, 0, 59), Qt::UTC));
+    EXPECT_TRUE(f.send(block("08 18 25 02 29 00 00 59 06")).isEmpty()); // not in 2025
+    const QByteArray status = f.data(link::TXComandoReadStatus());
+    EXPECT_EQ(status.mid(20, 5), QByteArray("\x00\x00\x1D\x02\x18", 5)); // 00:00, 29/02/(20)24
+}
+
+// QEL Fosken firmware below 1.50 takes PGM 4..19 as a two-byte mask, later
+// firmware as the PGM number; versions read major.minor, so 0x1A is 1.10.
+struct PgmCase {
+    std::uint8_t firmware;
+    const char *block;
+};
+class FoskenPgm : public ::testing::TestWithParam<PgmCase> {};
+
+TEST_P(FoskenPgm, SwitchesPgm4)
+{
+    PanelOptions options;
+    options.firmware = GetParam().firmware;
+    PanelFixture f(65, options);
+    f.login();
+    f.one(block(GetParam().block));
+    const QByteArray status = f.data(link::TXComandoReadStatus());
+    EXPECT_EQ(status.at(29), 0x01); // PGM 4..11, bit 0 = PGM 4
+    EXPECT_EQ(status.at(30), 0x00);
+    EXPECT_FALSE(f.panel.live().outputs[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, FoskenPgm,
+                         ::testing::Values(PgmCase{0x14, "03 1E 01 00"}, PgmCase{0x1A, "03 1E 01 00"},
+                                           PgmCase{0x15, "03 1E 04 00"}, PgmCase{0x16, "03 1E 04 00"},
+                                           PgmCase{0x30, "03 1E 04 00"}));
 
 TEST(SimPanel, UnknownCodesGoUnanswered)
 {

@@ -4,10 +4,10 @@
 // settings' command texts, and an initialisation of the modem followed
 // through the pauses of its hang-up string on the test's clock.
 
+#include "base/Clock.h"
 #include "link/modem/HayesModem.h"
 #include "link/modem/ModemCommands.h"
 #include "link/modem/ModemLink.h"
-#include "link/session/Clock.h"
 #include "link/session/Transport.h"
 #include "sim/SimModem.h"
 #include "support/Waiting.h"
@@ -51,7 +51,7 @@ private:
 // hang-up string. The simulated modem's guard time after "+++" runs on the
 // same clock, so with a call still up the modem must have heard "+++" before
 // the pauses run out, or it would take the "ATH0" after them for data.
-inline bool hangUpStringPassed(link::ManualClock &clock, ModemPortWatch &port, const sim::SimModem &modem)
+inline bool hangUpStringPassed(ManualClock &clock, ModemPortWatch &port, const sim::SimModem &modem)
 {
     if (!port.nextOpening())
         return false;
@@ -64,7 +64,7 @@ inline bool hangUpStringPassed(link::ManualClock &clock, ModemPortWatch &port, c
 
 // The hang-up string's pauses, then the init string's answer. `settled`
 // tells when an answer came.
-inline bool modemInitialised(link::ModemLink &link, link::ManualClock &clock, ModemPortWatch &port,
+inline bool modemInitialised(link::ModemLink &link, ManualClock &clock, ModemPortWatch &port,
                              const sim::SimModem &modem, const std::function<bool()> &settled)
 {
     return hangUpStringPassed(clock, port, modem) && waitFor([&] { return link.available() || settled(); }) &&

@@ -23,6 +23,8 @@ public:
         m_home.write("Qeltrix.LNG", m_shipped);
     }
 
+    const TempHome &home() const { return m_home; }
+
     // The lines the lookup added, as the shipped file should hold them.
     QStringList addedLines() const
     {

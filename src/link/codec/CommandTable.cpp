@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array kLinkCodes = {
 #define QEL_LINK_ROW(id, code, name, answer, pending, busy, timeout)                                                   \
-    LinkCodeInfo{code, name, AnswerTo::answer, PendingState::pending, busy, TimeoutClass::timeout},
+    LinkCodeInfo{code, name, AnswerTo::answer, PendingState::pending, BusyMark::busy, TimeoutClass::timeout},
     QEL_LINK_CODES(QEL_LINK_ROW)
 #undef QEL_LINK_ROW
 };
@@ -52,10 +52,22 @@ QString traceName(std::uint8_t code, std::uint8_t model)
     return QString::fromLatin1(info->traceName);
 }
 
-bool setsBusyMark(std::uint8_t command)
+bool setsBusyMark(std::uint8_t command, bool resend)
 {
     const LinkCodeInfo *info = findLinkCode(command);
-    return info != nullptr && info->setsBusyMark;
+    if (info == nullptr)
+        return false;
+    switch (info->busyMark) {
+    case BusyMark::Always:
+        return true;
+    case BusyMark::FirstSend:
+        return !resend;
+    case BusyMark::Resend:
+        return resend;
+    case BusyMark::Never:
+        break;
+    }
+    return false;
 }
 
 bool answerGoesToQueue(std::uint8_t command)

@@ -6,6 +6,7 @@
 #include "link/codec/IpFrame.h"
 #include "link/codec/LinkBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -348,6 +349,19 @@ Status storeReadAnswer(std::span<std::uint8_t> image, std::size_t offset, const 
         return makeError(QStringLiteral("Endereço fora da imagem de memória"), AddressOutOfRange);
     std::memcpy(image.data() + offset, data->constData(), static_cast<std::size_t>(data->size()));
     return {};
+}
+
+void applyPartitionRead(const PartitionRead &read, std::span<const std::uint8_t> data, std::span<std::uint8_t> record)
+{
+    const std::size_t count = static_cast<std::size_t>(read.count);
+    const std::size_t offset = static_cast<std::size_t>(read.recordOffset);
+    if (data.size() < count || read.recordOffset < 0 || offset + (read.bit0Only ? 1 : count) > record.size())
+        return;
+    if (read.bit0Only) {
+        record[offset] = static_cast<std::uint8_t>((record[offset] & ~1u) | (data[0] & 1u));
+        return;
+    }
+    std::copy_n(data.begin(), count, record.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 } // namespace qel::link

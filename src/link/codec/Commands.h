@@ -77,6 +77,10 @@ struct PartitionRead {
 };
 // `which` is '=', '>' or '?'; QEL Nortak ignores it and always reads '='.
 Result<PartitionRead> TXComandoPedeParticionamento(std::uint8_t model, char which);
+// Writes a partition read's answer data into the configuration record: bit 0
+// of the answered byte, or the bytes read, at the read's record offset. An
+// answer shorter than the read, or a record too small, writes nothing.
+void applyPartitionRead(const PartitionRead &read, std::span<const std::uint8_t> data, std::span<std::uint8_t> record);
 
 // Short frames of the receiver-account and cloud set-up dialogues, framed.
 Result<QByteArray> AccApplicationIdFrame(); // 224

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "link/modem/ModemCommands.h"
-#include "link/session/Clock.h"
 
 #include <QByteArray>
 #include <QObject>

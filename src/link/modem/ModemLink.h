@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "link/modem/HayesModem.h"
-#include "link/session/Clock.h"
 #include "link/session/SessionOptions.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "link/modem/ModemLink.h"
-#include "link/session/Clock.h"
 #include "link/session/ConexaoSession.h"
 #include "link/setup/ConexaoController.h"
 #include "link/setup/ConnectionChoices.h"

@@ -36,4 +36,11 @@ void AnswerQueue::store(std::uint8_t queueCode, const QByteArray &block, int kep
     m_writeIndex = m_writeIndex == kSlots ? 1 : m_writeIndex + 1;
 }
 
+AnswerQueue::Slot AnswerQueue::take()
+{
+    const Slot slot = m_slots[static_cast<std::size_t>(m_readIndex - 1)];
+    m_readIndex = m_readIndex % kSlots + 1;
+    return slot;
+}
+
 } // namespace qel::link

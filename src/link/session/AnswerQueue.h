@@ -25,16 +25,28 @@ public:
 
     // A connection starts writing at slot 1 again.
     void restart() { m_writeIndex = 1; }
+    // The online pages start reading and writing at slot 1.
+    void restartReading()
+    {
+        m_writeIndex = 1;
+        m_readIndex = 1;
+    }
     // Stores into the slot at the write index, then advances it (10 wraps to 1).
     void store(std::uint8_t queueCode, const QByteArray &block, int keptBytes);
 
     int writeIndex() const { return m_writeIndex; }
+    int readIndex() const { return m_readIndex; }
+    // An answer is stored that the reader has not taken yet.
+    bool hasUnread() const { return m_readIndex != m_writeIndex; }
+    // The slot at the read index; the read index advances (10 wraps to 1).
+    Slot take();
     // Slot 1 to 10.
     const Slot &slot(int number) const { return m_slots[static_cast<std::size_t>(number - 1)]; }
 
 private:
     std::array<Slot, kSlots> m_slots{};
     int m_writeIndex = 1;
+    int m_readIndex = 1;
 };
 
 } // namespace qel::link

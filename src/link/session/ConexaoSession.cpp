@@ -185,6 +185,8 @@ void ConexaoSession::start(Transport &transport)
     m_pendingCommand = 0;
     m_tries = 0;
     m_resync.reset();
+    m_held.reset();
+    m_partitionRead.reset();
     m_identificationResult = 0;
     m_serialDecoder.reset();
     m_ipDecoder.reset();
@@ -240,21 +242,39 @@ void ConexaoSession::SolicitaDesconexao()
     run();
 }
 
-Status ConexaoSession::sendUserCommand(const QByteArray &block, std::optional<char> partitionQueueCode)
+Status ConexaoSession::sendUserCommand(const QByteArray &block)
 {
-    if (!m_sessionActive || m_state != Idle)
+    return holdUserCommand(block, std::nullopt);
+}
+
+Status ConexaoSession::sendPartitionRead(const PartitionRead &read)
+{
+    return holdUserCommand(read.block, read);
+}
+
+Status ConexaoSession::holdUserCommand(const QByteArray &block, std::optional<PartitionRead> partition)
+{
+    if (!takesUserCommands())
         return makeError(QStringLiteral("Sessão ocupada"));
     if (Status ok = checkCommandBlock(block); !ok)
         return ok;
-    m_partitionQueueCode = partitionQueueCode;
-    const std::uint8_t command = byteAt(block, 1);
-    const LinkCodeInfo *info = findLinkCode(command);
+    m_held = HeldCommand{block, std::move(partition)};
+    run();
+    return {};
+}
+
+// The held command goes out: the session is idle and nothing else is due.
+void ConexaoSession::sendHeldCommand()
+{
+    const HeldCommand held = *std::exchange(m_held, std::nullopt);
+    m_partitionRead = held.partition;
+    if (held.partition)
+        m_requestAddress = held.partition->address;
+    const LinkCodeInfo *info = findLinkCode(byteAt(held.block, 1));
     const bool unchanged = info != nullptr && info->pendingState == PendingState::Unchanged;
     if (!unchanged)
         m_state = UserCommandSent;
-    send(block, m_state);
-    run();
-    return {};
+    send(held.block, m_state);
 }
 
 // --- receiving -------------------------------------------------------------
@@ -286,7 +306,7 @@ void ConexaoSession::handleEvent(const FrameEvent &event)
             m_trace.Log(QStringLiteral("RX"), frameBytes, event.receivedLength, event.crcResidue, true, event.code);
         else
             m_trace.Log(QStringLiteral("RX: "), frameBytes, event.receivedLength, event.crcResidue, true,
-                        code(LinkCode::AccForward), m_block.address);
+                        code(LinkCode::AccForward), m_requestAddress);
         if (event.answer == AnswerState::Good)
             dispatchAnswer(event.block);
         else if (m_awaiting)
@@ -295,6 +315,7 @@ void ConexaoSession::handleEvent(const FrameEvent &event)
     case FrameEvent::Kind::RefreshFrame:
         m_trace.Log(QStringLiteral("RX"), frameBytes, event.receivedLength, 0, false, kCodeRefresh);
         m_queue.store(kCodeRefresh, event.block, std::min<int>(kRefreshFrameKept, event.block.size()));
+        emit answerQueued();
         // A complete answer with code 16. On a serial link the panel's
         // identification result 0 comes in this shape too, so outside a
         // transfer it still completes the exchange that waits.
@@ -335,7 +356,7 @@ void ConexaoSession::refreshAnswered()
         m_sentState = held.sentState;
         m_state = held.sentState;
         m_tries = 1;
-        transmit(QStringLiteral("TX"));
+        transmit(QStringLiteral("TX"), false);
         return;
     }
     m_answerState = AnswerState::Good;
@@ -369,13 +390,17 @@ void ConexaoSession::dispatchAnswer(const QByteArray &block)
         // anything else leaves the exchange open for the time-out to resend.
         if (!acceptTransferAnswer(block))
             return;
-    } else if (matches && m_state == UserCommandSent && m_pendingCommand == kCodeRead && m_partitionQueueCode) {
+    } else if (matches && m_state == UserCommandSent && m_pendingCommand == kCodeRead && m_partitionRead) {
         m_busyMarkDue = -1;
-        m_queue.store(static_cast<std::uint8_t>(*m_partitionQueueCode), block,
+        if (m_configurationRecord)
+            applyPartitionRead(*m_partitionRead, byteSpan(block).subspan(2), m_configurationRecord());
+        m_queue.store(static_cast<std::uint8_t>(m_partitionRead->queueCode), block,
                       AnswerQueue::keptBytes(m_setup.model, block));
+        emit answerQueued();
     } else if (matches && answerGoesToQueue(m_pendingCommand)) {
         m_busyMarkDue = -1;
         m_queue.store(m_pendingCommand, block, AnswerQueue::keptBytes(m_setup.model, block));
+        emit answerQueued();
     }
     m_awaiting = false;
     m_answerTimer.stop();
@@ -471,6 +496,8 @@ void ConexaoSession::stepState()
                 m_action = StartUpload;
             }
         }
+        if (m_held && m_action == NoAction && !m_operatorRequest)
+            sendHeldCommand();
         break;
     case ResendNeeded:
         m_action = Resend;
@@ -488,6 +515,7 @@ void ConexaoSession::stepState()
         if (answerGood) {
             m_answerState = AnswerState::None;
             m_state = Idle;
+            emit userCommandEnded();
         }
         break;
     case RefreshSent:
@@ -722,6 +750,7 @@ void ConexaoSession::CancelaConexao(const QString &reason)
     m_busyTimer.stop();
     m_awaiting = false;
     m_resync.reset();
+    m_held.reset();
     m_action = NoAction;
     m_operatorRequest = false;
     if (usesSerialFraming(m_setup.kind)) {
@@ -796,7 +825,7 @@ bool ConexaoSession::send(const QByteArray &block, int sentState)
     }
     m_sentState = sentState;
     m_tries = 1;
-    transmit(QStringLiteral("TX"));
+    transmit(QStringLiteral("TX"), false);
     return true;
 }
 
@@ -816,11 +845,11 @@ void ConexaoSession::retransmite()
 {
     ++m_tries;
     m_state = m_sentState;
-    transmit(LinkTrace::resendDirection(m_tries));
+    transmit(LinkTrace::resendDirection(m_tries), true);
 }
 
 // The bookkeeping of every send and resend, then the frame goes out.
-void ConexaoSession::transmit(const QString &direction)
+void ConexaoSession::transmit(const QString &direction, bool resend)
 {
     m_answerState = AnswerState::None;
     m_ackState = AckState::Waiting;
@@ -833,9 +862,14 @@ void ConexaoSession::transmit(const QString &direction)
         answerTimeoutMs(m_setup.kind, m_pendingCommand, m_setup.linkVariant, m_setup.options.timeout19Ms),
         [this] { onAnswerTimeout(); });
     m_idleTimer.start(idlePeriodMs(), [this] { onIdleDeadline(); });
-    if (setsBusyMark(m_pendingCommand))
+    if (setsBusyMark(m_pendingCommand, resend))
         m_busyMarkDue = m_clock.nowMs() + kUserCommandBusyMs;
-    traceSent(direction, m_lastFrame);
+    // An encrypting link (the cloud) shows the plain frame first: its
+    // cipher says nothing to whoever reads the trace.
+    const QByteArray wire = m_transport ? m_transport->wireBytes(m_lastFrame) : m_lastFrame;
+    if (wire != m_lastFrame)
+        traceSent(QStringLiteral("Prepara TX"), m_lastFrame);
+    traceSent(direction, wire);
     if (m_transport)
         m_transport->write(m_lastFrame);
 }
@@ -932,6 +966,7 @@ bool ConexaoSession::startTransfer(bool download)
 void ConexaoSession::sendNextRead()
 {
     m_block = m_cursor.current();
+    m_requestAddress = m_block.address;
     Result<QByteArray> block = TXComandoLeituraEEProm(m_setup.model, m_block.address, m_block.count);
     if (!block) {
         m_state = UnexpectedAnswer;

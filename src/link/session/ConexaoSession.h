@@ -1,13 +1,14 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/Result.h"
+#include "link/codec/Commands.h"
 #include "link/codec/ConnectionKind.h"
 #include "link/codec/FrameEvent.h"
 #include "link/codec/IpFrame.h"
 #include "link/codec/MemoryMap.h"
 #include "link/codec/SerialFrame.h"
 #include "link/session/AnswerQueue.h"
-#include "link/session/Clock.h"
 #include "link/session/LinkTrace.h"
 #include "link/session/SessionOptions.h"
 #include "link/session/TransferCursor.h"
@@ -18,7 +19,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace qel::link {
 
@@ -163,10 +166,30 @@ public:
     // Close the transport and reset the session; `reason` is appended to the
     // situation on the serial links.
     void CancelaConexao(const QString &reason = {});
-    // A user command of the online pages: sent when the session is idle; its
-    // answer goes to the answer queue. A partition read gives its queue code.
-    Status sendUserCommand(const QByteArray &block, std::optional<char> partitionQueueCode = std::nullopt);
+    // A user command of the online pages; its answer goes to the answer
+    // queue. It goes out at once when the session is idle; while another
+    // exchange is in flight (a refresh, an earlier command) it is held,
+    // replacing any command held before, and goes out as soon as that
+    // exchange ends. Refused without a session and while a transfer is asked
+    // for or moving.
+    Status sendUserCommand(const QByteArray &block);
+    // A partition read (TXComandoPedeParticionamento), sent as a user
+    // command: its answer is written into the configuration record (see
+    // setConfigurationRecord()) and queued under the read's queue code.
+    Status sendPartitionRead(const PartitionRead &read);
+    // A command waits for the exchange in flight.
+    bool userCommandHeld() const { return m_held.has_value(); }
+    // The editor's configuration record, where partition reads are written;
+    // without one their answers are only queued.
+    void setConfigurationRecord(std::function<std::span<std::uint8_t>()> record)
+    {
+        m_configurationRecord = std::move(record);
+    }
     void setOnlinePageVisible(bool visible) { m_onlinePageVisible = visible; }
+    bool onlinePageVisible() const { return m_onlinePageVisible; }
+    // A user command would be taken now (held or sent): a session is up and
+    // no transfer is asked for or moving.
+    bool takesUserCommands() const { return m_sessionActive && !transferPending() && !m_operatorRequest; }
 
     int state() const { return m_state; }
     bool linkUp() const { return m_linkUp; }
@@ -209,6 +232,13 @@ signals:
     void modelMismatch();
     // The session is over (state 0, transport closed). `endState` as endState().
     void sessionEnded(int endState);
+    // An answer was stored in the answer queue. This and userCommandEnded()
+    // are emitted from inside the session's own processing: a receiver that
+    // sends again connects with Qt::QueuedConnection.
+    void answerQueued();
+    // The exchange of a user command is over (its answer, queued or not, has
+    // come); the session is idle again.
+    void userCommandEnded();
 
 private:
     void onReceived(const QByteArray &bytes);
@@ -230,7 +260,9 @@ private:
 
     bool send(const QByteArray &block, int sentState);
     void retransmite();
-    void transmit(const QString &direction);
+    void transmit(const QString &direction, bool resend);
+    Status holdUserCommand(const QByteArray &block, std::optional<PartitionRead> partition);
+    void sendHeldCommand();
     int idlePeriodMs() const;
     void traceSent(const QString &direction, const QByteArray &frame);
 
@@ -279,7 +311,15 @@ private:
         int sentState = Stop;
     };
     std::optional<Resync> m_resync;
-    std::optional<char> m_partitionQueueCode;
+    // A user command waiting for the exchange in flight.
+    struct HeldCommand {
+        QByteArray block;
+        std::optional<PartitionRead> partition;
+    };
+    std::optional<HeldCommand> m_held;
+    std::optional<PartitionRead> m_partitionRead; // the partition read in flight
+    std::uint32_t m_requestAddress = 0;           // of the read in flight, for the trace
+    std::function<std::span<std::uint8_t>()> m_configurationRecord;
     qint64 m_busyMarkDue = -1; // -1: cleared
     bool m_maximumPassed = false;
     bool m_maximumTimeReached = false;

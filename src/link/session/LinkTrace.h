@@ -2,6 +2,7 @@
 
 #include "link/codec/ConnectionKind.h"
 #include "link/codec/FrameEvent.h"
+#include "link/codec/TraceFormat.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,11 +18,8 @@ namespace qel::link {
 // The link trace: when [Comunicacao] Log is on, every frame sent or received
 // on the panel link is appended to a daily text file per client in the
 // program directory, "COM_<folded client name>_<ddmmyy>.TXT", for service
-// staff to follow a session. The file is code page 1252 with CR LF line ends.
-//
-// The panel password inside a sent identification frame, and every byte
-// computed from it (the CRC, the IP check byte, serial escapes), is dumped as
-// "**".
+// staff to follow a session, each written as TraceFormat says (the panel
+// password masked). The file is code page 1252 with CR LF line ends.
 // Writing is best effort: a file that cannot be opened or written is skipped
 // and the link goes on.
 class LinkTrace {
@@ -34,17 +32,13 @@ public:
     explicit LinkTrace(Clock clock = {});
 
     void setClient(const QString &clientName, std::uint8_t model);
-    void setConnectionKind(ConnectionKind kind) { m_kind = kind; }
+    void setConnectionKind(ConnectionKind kind) { m_format.setConnectionKind(kind); }
     // Whether entries are written at all ([Comunicacao] Log); off until set.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
 
-    // One entry. `buffer` is the send buffer for sent frames and the receive
-    // buffer for received ones; `count` is the frame length, of which only
-    // the bytes the buffer holds are dumped. `code` chooses the trace name
-    // (231 for IP panel frames). `requestAddress` is the address of the
-    // pending read, shown with an IP read answer. The direction "FIM" writes
-    // the end-of-session line.
+    // One entry, as TraceFormat::entryText() describes its arguments. The
+    // direction "FIM" writes the end-of-session line.
     void Log(const QString &direction, std::span<const std::uint8_t> buffer, int count, std::uint16_t check,
              bool printCheck, std::uint8_t code, std::uint32_t requestAddress = 0);
 
@@ -63,13 +57,6 @@ public:
                       bool printCheck, std::uint8_t code, std::uint32_t requestAddress) const;
 
 private:
-    QString addressText(std::span<const std::uint8_t> addressBytes) const;
-    QString headerDetail(bool sending, std::span<const std::uint8_t> frame, std::uint8_t code,
-                         std::uint32_t requestAddress) const;
-    QString dump(const QString &direction, std::span<const std::uint8_t> frame, bool sending, std::uint8_t code) const;
-    // Which bytes of a sent frame the password decides.
-    std::vector<bool> passwordBytes(std::span<const std::uint8_t> frame, std::uint8_t code) const;
-
     void write(const QString &text);
 
     Clock m_clock;
@@ -79,8 +66,7 @@ private:
     int m_receivedSinceSend = 0;
     int m_receivedLeftOut = 0;
     QString m_clientName;
-    std::uint8_t m_model = 0;
-    ConnectionKind m_kind = ConnectionKind::Ethernet;
+    TraceFormat m_format;
 };
 
 // The receiver-account and cloud set-up dialogues trace like the session: a

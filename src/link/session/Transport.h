@@ -21,6 +21,9 @@ public:
     // Writes the bytes as one send. Skipped when the transport is not open (the
     // answer time-out then ends the exchange).
     virtual void write(const QByteArray &bytes) = 0;
+    // What write() puts on the wire for `bytes`: the bytes themselves, or
+    // their cipher on an encrypting transport (empty when they cannot go).
+    virtual QByteArray wireBytes(const QByteArray &bytes) const { return bytes; }
     // Closes after pushing out what was written; emits closed() if it was open.
     virtual void close() = 0;
     // "host:port" or the device, for messages.

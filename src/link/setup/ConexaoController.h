@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/session/Clock.h"
+#include "base/Clock.h"
 #include "link/session/ConexaoSession.h"
 #include "link/setup/ConnectionChoices.h"
 #include "link/setup/LinkConnector.h"

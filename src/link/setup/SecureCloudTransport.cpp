@@ -28,16 +28,24 @@ bool SecureCloudTransport::isOpen() const
     return m_inner && m_inner->isOpen();
 }
 
-void SecureCloudTransport::write(const QByteArray &bytes)
+QByteArray SecureCloudTransport::wireBytes(const QByteArray &bytes) const
 {
-    if (!m_inner || bytes.size() < 2)
-        return;
+    if (bytes.size() < 2)
+        return {};
     const std::uint8_t header =
         static_cast<std::uint8_t>(bytes.at(1)) == kIpPanelMarker ? kCloudPanelHeader : kCloudShortHeader;
+    Result<QByteArray> cipher = encryptCloudFrame(bytes, header, m_key);
+    return cipher ? *cipher : QByteArray();
+}
+
+void SecureCloudTransport::write(const QByteArray &bytes)
+{
+    if (!m_inner)
+        return;
     // A frame that cannot be encrypted is not sent: the answer time-out then
     // ends the exchange, as for any frame lost on the way.
-    if (Result<QByteArray> cipher = encryptCloudFrame(bytes, header, m_key))
-        m_inner->write(*cipher);
+    if (const QByteArray cipher = wireBytes(bytes); !cipher.isEmpty())
+        m_inner->write(cipher);
 }
 
 void SecureCloudTransport::close()

@@ -10,7 +10,7 @@ namespace qel::link {
 // The AES layer of the cloud link over the socket's transport: every frame the
 // session writes goes out as [N][0xA1 or 0xA0][AES-128-ECB], and what arrives
 // is decrypted back into plain frames before the session decodes it. The
-// session traces the plain frames, as on the other IP links.
+// session traces each plain frame ("Prepara TX") before its cipher ("TX").
 class SecureCloudTransport final : public Transport {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
     void open() override;
     bool isOpen() const override;
     void write(const QByteArray &bytes) override;
+    QByteArray wireBytes(const QByteArray &bytes) const override;
     void close() override;
     QString endpoint() const override;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "link/codec/IpFrame.h"
-#include "link/session/Clock.h"
 #include "link/session/LinkTrace.h"
 
 #include <QByteArray>

@@ -25,11 +25,13 @@ constexpr qint64 kCallBackMs = 50;
 
 } // namespace
 
-WorkSessionController::WorkSessionController(link::Clock &clock, SessionDatabase database, QObject *parent)
+WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase database, QObject *parent)
     : QObject(parent), m_clock(clock), m_db(std::move(database)), m_endingTimer(clock), m_commandLineTimer(clock),
       m_callBackTimer(clock)
 {
     m_link = std::make_unique<link::LinkService>(clock, m_db.main);
+    // The online pages' partition reads land in the open client's record.
+    m_link->session().setConfigurationRecord([this] { return std::span<std::uint8_t>(m_record); });
     m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
         m_db.main, [this] { return qint64(m_session.operador.codigo); },
         [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); }, m_db.afterError});

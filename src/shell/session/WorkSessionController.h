@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "editor/EditorRecord.h"
 #include "history/HistoryWriter.h"
 #include "link/service/LinkService.h"
-#include "link/session/Clock.h"
 #include "shell/session/EditorPort.h"
 #include "shell/session/MainControls.h"
 #include "shell/session/OpenClient.h"
@@ -63,7 +63,7 @@ public:
     static constexpr int kMonitoringAccountImage = 512;
     static constexpr int kMonitoringAccountRecord = 360;
 
-    WorkSessionController(link::Clock &clock, SessionDatabase database, QObject *parent = nullptr);
+    WorkSessionController(Clock &clock, SessionDatabase database, QObject *parent = nullptr);
     ~WorkSessionController() override;
 
     void setPrompter(OperatorPrompter prompter) { m_prompter = std::move(prompter); }
@@ -187,7 +187,7 @@ private:
     bool handOverAllowed() const;
     void runHandOver();
 
-    link::Clock &m_clock;
+    Clock &m_clock;
     SessionDatabase m_db;
     std::unique_ptr<link::LinkService> m_link;
     std::unique_ptr<CoreEditor> m_coreEditor;
@@ -209,10 +209,10 @@ private:
     bool m_operationSucceeded = false; // the session reported m_windowOperation complete
     int m_automatic = 0;
 
-    link::ClockTimer m_endingTimer;
+    ClockTimer m_endingTimer;
     std::function<void()> m_afterEnding;
-    link::ClockTimer m_commandLineTimer;
-    link::ClockTimer m_callBackTimer;
+    ClockTimer m_commandLineTimer;
+    ClockTimer m_callBackTimer;
     bool m_handOverPending = false;
     bool m_operatorBusy = false;
     int m_promptDepth = 0; // a box of the session is open

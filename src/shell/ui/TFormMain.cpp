@@ -79,7 +79,12 @@ void applyControl(QAction *a, const session::Control &c)
 
 } // namespace
 
-TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_unique<TMDados>())
+TFormMain::TFormMain(QWidget *parent) : TFormMain(std::make_unique<SystemClock>(), nullptr, parent) {}
+
+TFormMain::TFormMain(Clock &clock, QWidget *parent) : TFormMain(nullptr, &clock, parent) {}
+
+TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidget *parent)
+    : QMainWindow(parent), m_dados(std::make_unique<TMDados>()), m_ownClock(std::move(ownClock))
 {
     setObjectName(QStringLiteral("TFormMain"));
     setWindowTitle(QStringLiteral("Norvastel Qeltrix"));
@@ -90,7 +95,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent), m_dados(std::make_u
     database.timer = [this] { return m_dados->autoDatabase(); };
     database.afterError = [this] { (void)m_dados->recoverAfterError(); };
     database.isOpen = [this] { return m_dados->isConnected(); };
-    m_controller = std::make_unique<session::WorkSessionController>(m_clock, std::move(database));
+    m_controller = std::make_unique<session::WorkSessionController>(clock ? *clock : *m_ownClock, std::move(database));
     m_controller->link().setPortDevice(deviceForPortNumber);
     m_controller->setPrompter(
         session::OperatorPrompter{[this](const QString &caption, const QString &text) { message(caption, text); },

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "link/service/LinkService.h"
-#include "link/session/Clock.h"
 #include "link/ui/TFormConexao.h"
 #include "operators/OperatorSession.h"
 #include "shell/session/WorkSessionController.h"
@@ -51,6 +51,9 @@ public:
     enum Page { Edicao, Mensagens, Dispositivos, Online, Eventos, BackupProgramacao, BackupMensagens, PageCount };
 
     explicit TFormMain(QWidget *parent = nullptr);
+    // With the clock the work session and its link take their time from
+    // (tests pass a ManualClock); it must outlive the window.
+    explicit TFormMain(Clock &clock, QWidget *parent = nullptr);
     ~TFormMain() override;
 
     // How boxes and modal windows are shown; tests replace them so that no
@@ -121,6 +124,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidget *parent);
+
     void buildWindow();
     void connectSession();
     void runAuxiliary(std::function<void()> step);
@@ -154,11 +159,12 @@ private:
     void openSupervisao();
     void openSobre();
     void openManual();
+
     void message(const QString &caption, const QString &text);
     bool confirm(const QString &text);
 
     std::unique_ptr<TMDados> m_dados;
-    link::SystemClock m_clock;
+    std::unique_ptr<SystemClock> m_ownClock; // when no clock was given
     std::unique_ptr<session::WorkSessionController> m_controller;
     std::unique_ptr<FrameEditor> m_frameEditor;
     QPointer<link::TFormConexao> m_conexao;

@@ -1,11 +1,11 @@
-#include "link/session/Clock.h"
+#include "base/Clock.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 
-namespace qel::link {
+namespace qel {
 
 SystemClock::SystemClock()
 {
@@ -106,4 +106,4 @@ void ClockTimer::stop()
     m_id = 0;
 }
 
-} // namespace qel::link
+} // namespace qel

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace qel::link {
+namespace qel {
 
 // Where the link takes its time from and how it waits: the session reads
 // now() and asks for a callback after a delay instead of sleeping, so that a
@@ -91,4 +91,4 @@ private:
     qint64 m_due = 0;
 };
 
-} // namespace qel::link
+} // namespace qel

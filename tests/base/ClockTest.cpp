@@ -1,4 +1,4 @@
-#include "link/session/Clock.h"
+#include "base/Clock.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace qel::link {
+namespace qel {
 namespace {
 
 TEST(ManualClock, RunsDueCallbacksInTimeOrderWithTheirDueTime)
@@ -57,4 +57,4 @@ TEST(SystemClock, FiresOnTheEventLoopAndCancels)
 }
 
 } // namespace
-} // namespace qel::link
+} // namespace qel
