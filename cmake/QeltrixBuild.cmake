@@ -19,9 +19,11 @@ function(qel_add_subsystems)
 endfunction()
 
 # The Qt and standard headers nearly every source of ours includes, compiled
-# once per build and reused: by every library from the one in qel_base, by
-# every test from the one in the test support library (GoogleTest added).
-# Only headers whose meaning no per-target macro changes belong here (QtTest's
+# once per build and reused: by every library from qel_pch, by every test
+# from qel_pch_tests (GoogleTest added). GCC takes a precompiled header only
+# where every macro defined for it is defined alike, so each is made by a
+# target of its own that defines nothing beyond QtCore's macro; and only
+# headers whose meaning no per-target macro changes belong here (QtTest's
 # header, for one, depends on QT_WIDGETS_LIB). A fuzzing build compiles the
 # codec with other flags, so it goes without.
 set(QEL_PCH_HEADERS <QByteArray> <QList> <QObject> <QString> <QStringList> <QVariant>
@@ -31,16 +33,26 @@ if(QELTRIX_PCH AND QELTRIX_FUZZ)
   set(QELTRIX_PCH OFF)
 endif()
 
-# qel_use_precompiled_headers(target owner [extra headers...]): the owner
-# compiles the shared headers (and the extra ones); any other target reuses
-# the owner's.
-function(qel_use_precompiled_headers target owner)
+# qel_precompiled_headers_owner(name [extra headers...] LIBS ...): the target
+# whose precompiled headers others reuse; it compiles nothing else.
+function(qel_precompiled_headers_owner name)
   if(NOT QELTRIX_PCH)
     return()
   endif()
-  if(target STREQUAL owner)
-    target_precompile_headers(${target} PRIVATE ${QEL_PCH_HEADERS} ${ARGN})
-  else()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The owner of the shared precompiled headers.\n")
+  endif()
+  add_library(${name} STATIC ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${QEL_PCH_HEADERS} ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+# qel_use_precompiled_headers(target owner): `target` reuses the owner's.
+function(qel_use_precompiled_headers target owner)
+  if(QELTRIX_PCH)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
 endfunction()
@@ -60,7 +72,7 @@ function(qel_library name)
     message(FATAL_ERROR "qel_library(${name}): LEVEL must be one of ${QEL_LEVELS}, not '${ARG_LEVEL}'")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  qel_use_precompiled_headers(${name} qel_base)
+  qel_use_precompiled_headers(${name} qel_pch)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SIDEWAYS})
   set_target_properties(${name} PROPERTIES QEL_LEVEL ${level} QEL_SIDEWAYS "${ARG_SIDEWAYS}")
