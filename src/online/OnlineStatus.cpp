@@ -46,6 +46,12 @@ OnlineVariant onlineVariant(std::uint8_t model)
     return modelInfo(model).onlineFrame == OnlineFrameKind::OnlineNovo ? OnlineVariant::Novo : OnlineVariant::Common;
 }
 
+bool commonOnlinePage(std::uint8_t model)
+{
+    const OnlineFrameKind kind = modelInfo(model).onlineFrame;
+    return kind == OnlineFrameKind::Online || kind == OnlineFrameKind::OnlineNovo;
+}
+
 VariantLayout variantLayout(OnlineVariant variant)
 {
     if (variant == OnlineVariant::Novo)

@@ -21,6 +21,8 @@ namespace qel::online {
 // partitions, PGM 4..19 and bus devices).
 enum class OnlineVariant { Common, Novo };
 OnlineVariant onlineVariant(std::uint8_t model);
+// The model's online page is one of these two.
+bool commonOnlinePage(std::uint8_t model);
 
 // What differs between the two frames' answers.
 struct VariantLayout {

@@ -10,6 +10,7 @@
 #include "history/ui/TFormHistorico.h"
 #include "link/service/LinkService.h"
 #include "link/ui/TFormConexao.h"
+#include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormUsuarios.h"
 #include "shell/session/MainControls.h"
 #include "shell/ui/TFormMain.h"
@@ -24,6 +25,7 @@
 #include "support/Waiting.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -455,6 +457,44 @@ TEST_F(MainWindow, AHandOverDuringATransferWaitsForTheWindow)
         kWaitMs));
     EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), before + 1);
     EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+}
+
+// A panel of the common online page: once connected the page shows it live,
+// and "Desconectar" has it hang up.
+TEST_F(MainWindow, TheOnlinePageShowsTheConnectedPanelAndDisconnectHangsUp)
+{
+    sim::Simulator jovrak;
+    sim::SimulatorOptions options;
+    options.panel.model = model::QELJovrak;
+    options.tcpPort = 0;
+    ASSERT_TRUE(jovrak.start(options).ok());
+    jovrak.panel()->setZoneOpen(5, true);
+    const int code = addEthernetClient("Jovrak");
+    ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO = ?, QEL_CONNPORT = ? WHERE QEL_CODIGO = ?")
+                    .bind(model::QELJovrak)
+                    .bind(jovrak.tcp()->port())
+                    .bind(code)
+                    .exec());
+    makeWindow(QString(), OperadorLogado{"Administrador", 1, 1});
+    ASSERT_TRUE(loggedIn());
+    ASSERT_TRUE(window->abrirCliente(code));
+    ASSERT_TRUE(connectOpenClient());
+    EXPECT_TRUE(window->pageVisible(TFormMain::Online));
+    auto *page = qobject_cast<OnlinePage *>(window->onlineFrame());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->currentFrame(), page->frameOnline());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page->currentFrame()->valueLabel("Modelo")->text() == "QEL Jovrak"; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->currentFrame()->zoneGrid()->item(0, 4)->background().color() == QColor(Qt::black); },
+        kWaitMs));
+
+    window->connectButton()->click(); // "Desconectar"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jovrak.panel()->receivedCodes().contains(21); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->workSession().connected; }, kWaitMs));
+    EXPECT_EQ(history(history_action::DesconexaoCliente), 1);
+    window->close();
+    window.reset();
 }
 
 TEST_F(MainWindow, TheOperatorRegisterOpensOnItsOperators)

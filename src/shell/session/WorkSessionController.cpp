@@ -5,6 +5,7 @@
 #include "base/NameTables.h"
 #include "base/PanelCodings.h"
 #include "base/Settings.h"
+#include "link/store/ClientLinkStore.h"
 #include "operators/OperatorSession.h"
 #include "shell/session/CommandLine.h"
 #include "shell/session/ReceiverClient.h"
@@ -32,6 +33,19 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
     m_link = std::make_unique<link::LinkService>(clock, m_db.main);
     // The online pages' partition reads land in the open client's record.
     m_link->session().setConfigurationRecord([this] { return std::span<std::uint8_t>(m_record); });
+    m_online = std::make_unique<online::OnlineCore>(clock, m_link->session());
+    online::OnlineHost host;
+    host.history = [this](int action) { gravaHistorico(action); };
+    host.storeFirmware = [this](std::uint8_t version) {
+        m_session.firmware = version;
+        return link::AtualizaVersaoFirmwareBD(m_db.main(), m_session.clientCode, version);
+    };
+    host.editorFirmware = [this](std::uint8_t version) {
+        if (editorShown())
+            m_editor->firmwareChanged(version);
+    };
+    host.partitioned = [this] { return (m_record[kPartitionEnableRecord] & 1) != 0; };
+    m_online->setHost(std::move(host));
     m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
         m_db.main, [this] { return qint64(m_session.operador.codigo); },
         [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); }, m_db.afterError});
@@ -66,6 +80,7 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
 
 WorkSessionController::~WorkSessionController()
 {
+    m_online.reset();
     m_link.reset();
 }
 
@@ -334,6 +349,12 @@ void WorkSessionController::connectFinished(bool)
     m_session.connected = true;
     gravaHistorico(history_action::ConexaoCliente);
     setState(WorkState::Connected);
+    if (online::commonOnlinePage(info.code)) {
+        const link::SessionSetup &setup = m_link->session().setup();
+        m_online->prepare({m_session.clientCode, setup.model, setup.firmware, m_session.clientName, setup.options.trace,
+                           (m_record[kManualBusScanRecord] & 0x10) != 0});
+        m_online->start();
+    }
     emit onlineStarted();
     emit pageActivationRequested(info.communicator ? MainPage::Edicao : MainPage::Online);
     if (m_session.autoDownload)
@@ -431,6 +452,7 @@ void WorkSessionController::transferFinished(bool)
         gravaHistorico(history_action::RecepcaoConfiguracoes);
         linkToImage();
         m_editor->received(m_windowPage);
+        m_online->AtualizaParticionamento();
         emit partitionsChanged();
     } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {
         gravaHistorico(history_action::EnvioConfiguracoes);
@@ -442,6 +464,7 @@ void WorkSessionController::transferFinished(bool)
             EncerramentoOnline(true);
             return;
         }
+        m_online->requestReconfigure();
         emit partitionsChanged();
         m_editor->recolour();
     }
@@ -492,6 +515,8 @@ void WorkSessionController::endSession(std::function<void()> then)
     m_endingTimer.start(kHangUpWaitMs, [this] { endingDone(); });
     if (m_endOnline)
         m_endOnline();
+    else if (m_online->running())
+        m_online->requestDisconnect();
     else
         m_link->SolicitaDesconexao();
     if (m_state == WorkState::Ending && !m_link->attempting())

@@ -4,6 +4,7 @@
 #include "editor/EditorRecord.h"
 #include "history/HistoryWriter.h"
 #include "link/service/LinkService.h"
+#include "online/OnlineCore.h"
 #include "shell/session/EditorPort.h"
 #include "shell/session/MainControls.h"
 #include "shell/session/OpenClient.h"
@@ -62,6 +63,10 @@ public:
     // of digit-nibble coding in the image, and their place in the record.
     static constexpr int kMonitoringAccountImage = 512;
     static constexpr int kMonitoringAccountRecord = 360;
+    // The record's partition-enable byte (bit 0) and the byte whose bit 4 is
+    // "Varredura manual do barramento".
+    static constexpr int kPartitionEnableRecord = 503;
+    static constexpr int kManualBusScanRecord = 511;
 
     WorkSessionController(Clock &clock, SessionDatabase database, QObject *parent = nullptr);
     ~WorkSessionController() override;
@@ -80,6 +85,8 @@ public:
     const WorkSession &values() const { return m_session; }
     MainRights rights() const { return rightsFor(m_session.operador.perfil); }
     link::LinkService &link() { return *m_link; }
+    // The polling of the connected panel, shown by the "Online" page.
+    online::OnlineCore &online() { return *m_online; }
     const editor::EditorRecord &record() const { return m_record; }
     const editor::ConfigImage &image() const { return m_image; }
     // The editor of this client is shown (rights and model).
@@ -190,6 +197,7 @@ private:
     Clock &m_clock;
     SessionDatabase m_db;
     std::unique_ptr<link::LinkService> m_link;
+    std::unique_ptr<online::OnlineCore> m_online;
     std::unique_ptr<CoreEditor> m_coreEditor;
     EditorPort *m_editor = nullptr;
     std::function<void()> m_endOnline;

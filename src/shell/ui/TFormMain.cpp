@@ -13,6 +13,8 @@
 #include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
 #include "history/ui/TFormHistorico.h"
+#include "online/ui/TFormAnulaZonas.h"
+#include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
 #include "shell/TerminationSignals.h"
@@ -123,6 +125,9 @@ TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidge
     m_frameEditor = std::make_unique<FrameEditor>(*m_editor);
     m_controller->setEditor(m_frameEditor.get());
     m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
+    connect(&m_controller->online(), &online::OnlineCore::warning, this, &TFormMain::message);
+    connect(&m_controller->online(), &online::OnlineCore::statusMessage, this,
+            [this](const QString &text) { m_status[2]->setText(text); });
 
     m_conexao = new link::TFormConexao(this);
     m_conexao->attach(m_controller->link().controller());
@@ -314,6 +319,9 @@ void TFormMain::buildWindow()
     m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setTabsClosable(true);
+    // The online page polls only while it is shown.
+    connect(m_pages, &QTabWidget::currentChanged, this,
+            [this](int index) { m_controller->online().setPageVisible(index == Online); });
     m_editor = new editor::TFrameProgramacao(m_pages);
     m_editor->setHost(editor::EditorHost{
         [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
@@ -326,7 +334,7 @@ void TFormMain::buildWindow()
         [this] { (void)m_dados->recoverAfterError(); }});
     m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
     m_devices = new UnavailableFrame<HostedFrame>(m_pages);
-    m_online = new UnavailableOnlineFrame([this] { m_controller->link().SolicitaDesconexao(); }, m_pages);
+    m_online = new OnlinePage(m_controller->online(), m_pages);
     m_events = new UnavailableFrame<EventsFrame>(m_pages);
     m_pageWidgets[Edicao] = m_editor;
     m_pageWidgets[Mensagens] = m_messages;

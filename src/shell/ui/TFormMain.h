@@ -100,6 +100,7 @@ public:
     TMDados &dados() { return *m_dados; }
     link::LinkService &linkService() { return m_controller->link(); }
     link::TFormConexao *conexaoWindow() const { return m_conexao; }
+    OnlineFrame *onlineFrame() const { return m_online; }
     editor::TFrameProgramacao *editorFrame() const { return m_editor; }
     QTabWidget *pages() const { return m_pages; }
     QWidget *operationPanel() const { return m_operationPanel; }
