@@ -3,6 +3,7 @@
 #include "cli/DbCommands.h"
 #include "cli/HistoryCommands.h"
 #include "cli/LinkCommands.h"
+#include "cli/OnlineCommand.h"
 #include "cli/OperatorCommands.h"
 
 #include "base/ModelCatalogue.h"
@@ -32,6 +33,7 @@ const CliCommand kCommands[] = {
      "qelctl history --as LOGIN [--from DATE] [--to DATE] [--client CODE] [--csv|--html]", runHistory},
     {"download", "read a panel's memory into an image file", kDownloadUsage, runDownload},
     {"upload", "write an image file into a panel's memory", kUploadUsage, runUpload},
+    {"online", "show a connected panel's live status, follow it, or send it one command", kOnlineUsage, runOnline},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
     {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
 };

@@ -162,20 +162,35 @@ void OnlineCore::requestReconfigure()
 // the next request goes out, an operator's command before the next poll.
 void OnlineCore::pump()
 {
-    if (!m_running || m_inPump)
+    if (!m_running)
         return;
+    if (m_inPump) {
+        // Asked from a slot of one of our own signals: one more pass follows.
+        m_pumpAgain = true;
+        return;
+    }
     m_inPump = true;
+    bool moved = false;
+    do {
+        m_pumpAgain = false;
+        moved = pass() || moved;
+    } while (m_pumpAgain && m_running);
+    m_inPump = false;
+    if (moved && m_running)
+        emit changed();
+}
+
+bool OnlineCore::pass()
+{
     if (!m_session.linkUp()) {
-        m_inPump = false;
         finish();
-        return;
+        return false;
     }
     if (m_disconnectRequested) {
         m_disconnectRequested = false;
-        m_inPump = false;
         m_session.SolicitaDesconexao();
         finish();
-        return;
+        return false;
     }
     link::AnswerQueue &queue = m_session.answerQueue();
     bool moved = false;
@@ -197,9 +212,7 @@ void OnlineCore::pump()
             moved = true;
         }
     }
-    m_inPump = false;
-    if (moved)
-        emit changed();
+    return moved;
 }
 
 void OnlineCore::finish()
@@ -459,6 +472,7 @@ void OnlineCore::enviaComandoUsuario()
         break;
     case BypassZones:
     case ClearBypass: {
+        m_sentBypass = code == ClearBypass ? QStringList() : m_bypassSelection;
         const std::vector<std::uint8_t> bitmap =
             bypassBitmap(m_bypassSelection, layout.bypassBytes, code == ClearBypass);
         block = link::TXComandoByPASS(m_client.model, bitmap);
@@ -504,7 +518,7 @@ void OnlineCore::enviaComandoUsuario()
 // request is given up rather than waited for all session long.
 void OnlineCore::onExchangeEnded()
 {
-    if (!m_running)
+    if (!m_running || m_inPump)
         return;
     // The report may come after the next request already went out: only an
     // idle session with nothing queued has really dropped the answer.
@@ -556,6 +570,9 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
     case BypassZones:
         accepted(history_action::BypassDeZona);
         m_bypassBusy = false;
+        // What was sent is what the panel bypasses now.
+        for (std::size_t z = 0; z < m_view.bypassed.size(); ++z)
+            m_view.bypassed[z] = m_sentBypass.contains(bypassZoneText(static_cast<int>(z) + 1));
         break;
     case ClearAlarms:
         accepted(history_action::LimpezaDisparos);

@@ -203,6 +203,7 @@ signals:
 private:
     void begin();
     void pump();
+    bool pass();
     void finish();
     void configuraPainel();
     void solicitaDadosAuto();
@@ -241,6 +242,7 @@ private:
     bool m_disconnectRequested = false;
     bool m_reconfigureRequested = false;
     bool m_inPump = false;
+    bool m_pumpAgain = false;
     int m_pollStep = 0;
     std::uint8_t m_pending = NoCommand;
     std::uint8_t m_awaited = 0;
@@ -253,6 +255,7 @@ private:
     QDateTime m_clockToSend;
     BypassedFlags m_bypassedFlags{};
     QStringList m_bypassSelection;
+    QStringList m_sentBypass; // the zones of the bypass command in flight
     TroubleTicker m_ticker;
     // TFrameOnlineNovo's bus scan.
     bool m_readBusDevices = true;

@@ -93,12 +93,20 @@ void TFormAnulaZonas::applyLayout()
 {
     const BypassLayout size = m_core.layout();
     resize(size.windowWidth, size.windowHeight);
+    m_grid->scrollToTop();
     m_grid->setFixedSize(size.gridWidth, size.gridHeight);
     m_grid->setColumnCount(size.columns);
     m_grid->setRowCount(size.rows);
+    // Every cell in sight: the cells share the grid, without scroll bars.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int cellWidth = (size.gridWidth - 2 * m_grid->frameWidth()) / size.columns;
+    const int cellHeight = (size.gridHeight - 2 * m_grid->frameWidth()) / size.rows;
+    m_grid->verticalHeader()->setMinimumSectionSize(1);
     for (int column = 0; column < size.columns; ++column)
         m_grid->setColumnWidth(column, cellWidth);
+    for (int row = 0; row < size.rows; ++row)
+        m_grid->setRowHeight(row, cellHeight);
     refreshGrid();
 }
 

@@ -125,7 +125,8 @@ TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidge
     m_frameEditor = std::make_unique<FrameEditor>(*m_editor);
     m_controller->setEditor(m_frameEditor.get());
     m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
-    connect(&m_controller->online(), &online::OnlineCore::warning, this, &TFormMain::message);
+    // Queued: the box is shown once the answer that brought it is handled.
+    connect(&m_controller->online(), &online::OnlineCore::warning, this, &TFormMain::message, Qt::QueuedConnection);
     connect(&m_controller->online(), &online::OnlineCore::statusMessage, this,
             [this](const QString &text) { m_status[2]->setText(text); });
 
