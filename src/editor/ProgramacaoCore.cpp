@@ -78,7 +78,9 @@ Status ProgramacaoCore::SalvarConfiguracoes()
 {
     if (record) {
         CopiaSombraChime(*record);
-        RegistroParaImagem();
+        // An image just read from the panel is stored as it came.
+        if (!imageAsRead)
+            RegistroParaImagem();
     }
     // A comment needs a configuration to belong to: a client with none stored
     // yet gets one, or the comment would hang on configuration 0 and show for
@@ -104,6 +106,7 @@ Status ProgramacaoCore::SalvarConfiguracoes()
         return stored;
 
     configCode = code;
+    imageAsRead = false;
     if (insertRow && m_host.gravaHistorico)
         m_host.gravaHistorico(history_action::AlteracaoConfiguracao, code);
     changed = false;
@@ -136,8 +139,10 @@ Status ProgramacaoCore::SalvarComentarios(qint64 code, bool newConfiguration)
 
 void ProgramacaoCore::ImagemParaRegistro()
 {
-    if (record && image)
+    if (record && image) {
         editor::ImagemParaRegistro(*image, *record, model, firmware);
+        imageAsRead = true;
+    }
 }
 
 void ProgramacaoCore::RegistroParaImagem()
@@ -145,6 +150,7 @@ void ProgramacaoCore::RegistroParaImagem()
     if (record && image) {
         image->resize(kConfigImageSize);
         editor::RegistroParaImagem(*record, *image, model, firmware);
+        imageAsRead = false;
     }
 }
 

@@ -49,6 +49,9 @@ public:
 
     bool changed = false;
     bool commentsChanged = false;
+    // The image was just turned into the record (a download): storing it
+    // keeps it as read, without converting the record back.
+    bool imageAsRead = false;
     bool compare = false;
     // Set when the panel reports a firmware version other than the stored
     // one: the editing frame rebuilds its firmware-dependent pages when the

@@ -223,10 +223,28 @@ void ImagemParaRegistro(std::span<const std::uint8_t> image, EditorRecord &recor
 void RegistroParaImagem(const EditorRecord &record, std::span<std::uint8_t> image, std::uint8_t model,
                         std::uint8_t firmware)
 {
-    std::fill(image.begin(), image.end(), std::uint8_t{0});
-    for (const MappingRow &row : mappingRowsFor(model, firmware)) {
-        if (row.direction == MapDirection::Both && fits(row, image.size()))
-            std::memcpy(image.data() + row.image, record.data() + row.record, static_cast<std::size_t>(row.length));
+    const std::vector<MappingRow> rows = mappingRowsFor(model, firmware);
+    // A record byte that two rows fill is the later row's (ImagemParaRegistro
+    // reads them in order): only that row writes it back, so the earlier
+    // row's image bytes, which the pages never showed, keep their value.
+    std::vector<int> lastRow(kEditorRecordSize, -1);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!fits(rows[r], image.size()))
+            continue;
+        for (int i = 0; i < rows[r].length; ++i)
+            lastRow[static_cast<std::size_t>(rows[r].record + i)] = static_cast<int>(r);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const MappingRow &row = rows[r];
+        if (!fits(row, image.size()))
+            continue;
+        for (int i = 0; i < row.length; ++i) {
+            std::uint8_t &target = image[static_cast<std::size_t>(row.image + i)];
+            if (row.direction != MapDirection::Both)
+                target = 0;
+            else if (lastRow[static_cast<std::size_t>(row.record + i)] == static_cast<int>(r))
+                target = record[static_cast<std::size_t>(row.record + i)];
+        }
     }
 }
 

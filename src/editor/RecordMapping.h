@@ -42,8 +42,10 @@ std::vector<MappingRow> mappingRowsFor(std::uint8_t model, std::uint8_t firmware
 // skipped).
 void ImagemParaRegistro(std::span<const std::uint8_t> image, EditorRecord &record, std::uint8_t model,
                         std::uint8_t firmware);
-// Record -> image. The whole image is zero-filled first, so bytes that no row
-// writes leave as zero.
+// Record -> image, onto the client's current image (as last read from the
+// panel or stored): bytes that no row writes keep their value, so an upload
+// changes only what the pages hold. The image-to-record-only rows are the
+// panel's own and leave as zero.
 void RegistroParaImagem(const EditorRecord &record, std::span<std::uint8_t> image, std::uint8_t model,
                         std::uint8_t firmware);
 

@@ -262,8 +262,8 @@ TEST(PageDownload, StartsFromTheCurrentConfigurationForOnePageAndFromZerosForAll
     core.image = &image;
     core.PreparaImagemParaRecepcao(4);
     EXPECT_EQ(image[0], 0x33);
-    EXPECT_EQ(image[1021], 0);
-    EXPECT_EQ(image[10000], 0);
+    EXPECT_EQ(image[1021], 0);     // the panel's own
+    EXPECT_EQ(image[10000], 0x77); // written by no row: as it was
     // The panel answers for page 4 only; every other byte comes back as it was.
     const EditorRecord before = record;
     image[256] = 0x01;

@@ -32,9 +32,9 @@ ConfigImage randomImage(unsigned seed)
     return image;
 }
 
-// Image addresses that end up holding a byte read from another address: the
-// extended family keeps record 395..410 at 8613, so the copy at 567..582 is
-// written back from there.
+// Image addresses whose record bytes a later row fills from elsewhere: the
+// extended family keeps record 395..410 at 8613, so the bytes at 567..582 are
+// never shown and never written back.
 bool aliased(const MappingCase &c, int address)
 {
     const bool extended = c.model == QELMezvin || c.model == QELDrumel || c.model == QELFosken;
@@ -54,13 +54,14 @@ TEST_P(MappingRoundTrip, KeepsEveryMappedByteAndClearsTheRest)
 
     int kept = 0;
     for (int a = 0; a < kConfigImageSize; ++a) {
+        if (aliased(c, a)) {
+            EXPECT_EQ(image[a], 0) << "address " << a << " is written back from 8613 on";
+            continue;
+        }
         if (image[a] == 0)
             continue;
         ++kept;
-        if (aliased(c, a))
-            EXPECT_EQ(image[a], original[a - 567 + 8613]) << "address " << a;
-        else
-            ASSERT_EQ(image[a], original[a]) << "address " << a << " holds a byte from elsewhere";
+        ASSERT_EQ(image[a], original[a]) << "address " << a << " holds a byte from elsewhere";
     }
     EXPECT_GT(kept, 500);
 
@@ -80,6 +81,45 @@ TEST_P(MappingRoundTrip, KeepsEveryMappedByteAndClearsTheRest)
     ConfigImage second = emptyImage();
     RegistroParaImagem(again, second, c.model, c.firmware);
     EXPECT_EQ(second, image);
+}
+
+// Converted onto the image it came from, the record changes only what its
+// rows write: every other byte keeps the panel's value, and the rows that
+// are the panel's own leave as zero. The expected bytes come from the rows
+// as listed, walked in order (a later row overrides an earlier one).
+TEST_P(MappingRoundTrip, OntoTheCurrentImageOnlyTheRowsBytesChange)
+{
+    const MappingCase c = GetParam();
+    enum class Fate : std::uint8_t { Untouched, Written, Cleared };
+    std::vector<Fate> fate(kConfigImageSize, Fate::Untouched);
+    for (const MappingRow &row : mappingRowsFor(c.model, c.firmware)) {
+        for (int a = row.image; a < row.image + row.length && a < kConfigImageSize; ++a)
+            fate[static_cast<std::size_t>(a)] = row.direction == MapDirection::Both ? Fate::Written : Fate::Cleared;
+    }
+    const ConfigImage original = randomImage(c.model * 131u + c.firmware);
+    EditorRecord record{};
+    ImagemParaRegistro(original, record, c.model, c.firmware);
+    ConfigImage image = original;
+    RegistroParaImagem(record, image, c.model, c.firmware);
+
+    int untouched = 0;
+    for (int a = 0; a < kConfigImageSize; ++a) {
+        switch (fate[static_cast<std::size_t>(a)]) {
+        case Fate::Untouched:
+            ++untouched;
+            ASSERT_EQ(image[a], original[a]) << "address " << a << " is written by no row";
+            break;
+        case Fate::Cleared:
+            EXPECT_EQ(image[a], 0) << "address " << a << " is the panel's own";
+            break;
+        case Fate::Written:
+            // Read and written back, or (the earlier of two rows for the
+            // same record bytes) left alone.
+            EXPECT_EQ(image[a], original[a]) << "address " << a;
+            break;
+        }
+    }
+    EXPECT_GT(untouched, 0);
 }
 
 TEST_P(MappingRoundTrip, UncoveredRecordBytesAreLeftAlone)

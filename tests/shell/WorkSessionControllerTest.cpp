@@ -9,6 +9,8 @@
 #include "base/CredentialCipher.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
+#include "editor/ConfigStore.h"
+#include "link/codec/MemoryMap.h"
 #include "link/setup/ConexaoController.h"
 #include "sim/SimPanel.h"
 #include "sim/SimTcpPanel.h"
@@ -240,6 +242,48 @@ TEST_F(WorkSessionFlow, ADownloadThatCompletesIsStoredOnce)
     }
     EXPECT_GT(filled, 1000);
 }
+
+// A configuration read and sent back unedited leaves the panel's memory as it
+// was: bytes the editor has no field for go back as they came.
+class UnchangedUpload : public WorkSessionFlow, public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(UnchangedUpload, LeavesThePanelsMemoryAsItWas)
+{
+    const std::uint8_t model = GetParam();
+    startSimulator(model);
+    const int client = openClient(model);
+    ASSERT_TRUE(connect());
+    session->BaixarConfiguracoes(0);
+    ASSERT_TRUE(waitForState(WorkState::Connected));
+    const int size = link::areaImage(link::MemoryArea::Configuration, model).size;
+    const QByteArray before = simulator.panel()->memory().read(0, size);
+    ASSERT_EQ(before.size(), size);
+    // The download is stored as it was read.
+    const Result<qint64> newest = editor::newestConfiguration(db(), client);
+    ASSERT_TRUE(newest.ok());
+    const Result<editor::ConfigImage> stored = editor::readConfigurationImage(db(), *newest);
+    ASSERT_TRUE(stored.ok());
+    const QByteArray &read = session->link().images().configuration;
+    ASSERT_EQ(static_cast<qsizetype>(stored->size()), read.size());
+    EXPECT_TRUE(std::equal(stored->begin(), stored->end(), reinterpret_cast<const std::uint8_t *>(read.data())));
+
+    session->EnviaConfiguracoes(0);
+    ASSERT_TRUE(waitFor([&] { return history(history_action::EnvioConfiguracoes) == 1; }))
+        << workStateName(session->state()) << " " << messages().join('\n').toStdString();
+    ASSERT_TRUE(waitForState(WorkState::Connected));
+    const QByteArray after = simulator.panel()->memory().read(0, size);
+    int changed = 0;
+    for (int a = 0; a < size; ++a) {
+        if (before[a] != after[a] && ++changed <= 5)
+            ADD_FAILURE() << "address " << a << " was " << int(std::uint8_t(before[a])) << ", now "
+                          << int(std::uint8_t(after[a]));
+    }
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, UnchangedUpload,
+                         ::testing::Values(model::QELLupard, model::QELMezvin, model::QELFosken, model::QELHostra),
+                         [](const auto &info) { return std::to_string(int(info.param)); });
 
 TEST_F(WorkSessionFlow, AFailedTransferThenConectarGivesItUpAndConnectsAnew)
 {
