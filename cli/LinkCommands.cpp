@@ -3,20 +3,16 @@
 #include "base/Clock.h"
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "cli/ClientUpload.h"
 #include "cli/PanelLink.h"
 #include "link/session/ConexaoSession.h"
 #include "link/session/SessionTexts.h"
-#include "shell/TerminationSignals.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimer>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <variant>
 
@@ -74,17 +70,6 @@ std::variant<Request, QString> parseRequest(const QStringList &args, bool downlo
     s.clientName = QStringLiteral("qelctl");
     s.maximumConnectionMs = link::maximumConnectionMs(0);
     return request;
-}
-
-// "[#####.....]  45%" on one line of the terminal.
-void drawProgress(qint64 value, qint64 maximum)
-{
-    constexpr int kWidth = 40;
-    const int percent = maximum > 0 ? static_cast<int>(std::min<qint64>(100, value * 100 / maximum)) : 0;
-    const int filled = percent * kWidth / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(), std::string(kWidth - filled, '.').c_str(),
-                 percent);
-    std::fflush(stderr);
 }
 
 // The image an upload sends: FILE must hold exactly `size` bytes. A regular
@@ -183,53 +168,13 @@ int runTransfer(const QStringList &args, Io &io, QTextStream &in, bool download)
         return 2;
     }
 
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    bool succeeded = false;
-    bool barShown = false;
-    bool interrupted = false;
-    QEventLoop loop;
-    QObject::connect(&session, &link::ConexaoSession::progressChanged, [&](qint64 value, qint64 maximum) {
-        if (terminal) {
-            drawProgress(value, maximum);
-            barShown = true;
-        }
-    });
-    QObject::connect(&session, &link::ConexaoSession::succeeded, [&](LinkOperation op) {
-        if (op != setup.operation)
-            return;
-        succeeded = true;
-        session.SolicitaDesconexao();
-    });
-    QObject::connect(&panel, &PanelLink::ended, &loop, &QEventLoop::quit);
-
-    TerminationGuard termination;
-    QTimer hangUpWait;
-    hangUpWait.setSingleShot(true);
-    QObject::connect(&hangUpWait, &QTimer::timeout, &loop, [&] { loop.quit(); });
-    QObject::connect(&termination.requests(), &TerminationSignals::requested, &loop, [&] {
-        panel.stopDialling();
-        // A second signal does not wait for the panel any longer.
-        if (std::exchange(interrupted, true) || !session.linkUp()) {
-            loop.quit();
-            return;
-        }
-        session.SolicitaDesconexao();
-        hangUpWait.start(kHangUpWaitMs);
-    });
-
-    panel.open();
-    loop.exec();
-    if (barShown)
-        std::fputc('\n', stderr);
-
-    if (interrupted) {
-        // What is still under way (a set-up dialogue, a hang-up the panel did
-        // not answer in time) ends here; the file stays as it was.
-        panel.cancel();
+    const CallOutcome outcome = runPanelCall(session, panel);
+    if (outcome == CallOutcome::Interrupted) {
+        // The file stays as it was.
         io.err << "qelctl " << name << ": interrupted" << (download ? "; nothing was written" : "") << '\n';
         return 1;
     }
-    if (!succeeded) {
+    if (outcome == CallOutcome::Failed) {
         io.err << panel.failureText() << '\n';
         return 1;
     }
@@ -254,7 +199,7 @@ int runDownload(const QStringList &args, Io &io)
 int runUpload(const QStringList &args, Io &io)
 {
     QTextStream in(stdin);
-    return runTransfer(args, io, in, false);
+    return runUploadWithInput(args, io, in);
 }
 
 int runDownloadWithInput(const QStringList &args, Io &io, QTextStream &in)
@@ -264,6 +209,8 @@ int runDownloadWithInput(const QStringList &args, Io &io, QTextStream &in)
 
 int runUploadWithInput(const QStringList &args, Io &io, QTextStream &in)
 {
+    if (namesClient(args))
+        return runClientUpload(args, io, in);
     return runTransfer(args, io, in, false);
 }
 

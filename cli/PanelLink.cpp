@@ -9,8 +9,14 @@
 #include "link/modem/ModemCommands.h"
 #include "link/session/SessionTexts.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 namespace qel::cli {
@@ -33,6 +39,17 @@ std::optional<std::pair<QString, quint16>> parseEndpoint(const QString &text)
     if (!ok || port < 1 || port > 65535)
         return std::nullopt;
     return std::pair{text.left(colon), static_cast<quint16>(port)};
+}
+
+// "[#####.....]  45%" on one line of the terminal.
+void drawProgress(qint64 value, qint64 maximum)
+{
+    constexpr int kWidth = 40;
+    const int percent = maximum > 0 ? static_cast<int>(std::min<qint64>(100, value * 100 / maximum)) : 0;
+    const int filled = percent * kWidth / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(), std::string(kWidth - filled, '.').c_str(),
+                 percent);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -240,6 +257,61 @@ QString PanelLink::failureText() const
     if (why.isEmpty())
         why = QString::fromUtf8(link::situation::Desconectado);
     return link::translatedSituation(why);
+}
+
+CallOutcome runPanelCall(link::ConexaoSession &session, PanelLink &panel)
+{
+    const link::LinkOperation operation = session.setup().operation;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    bool succeeded = false;
+    bool barShown = false;
+    bool interrupted = false;
+    QEventLoop loop;
+    const QMetaObject::Connection progress =
+        QObject::connect(&session, &link::ConexaoSession::progressChanged, [&](qint64 value, qint64 maximum) {
+            if (terminal) {
+                drawProgress(value, maximum);
+                barShown = true;
+            }
+        });
+    const QMetaObject::Connection success =
+        QObject::connect(&session, &link::ConexaoSession::succeeded, [&](link::LinkOperation op) {
+            if (op != operation)
+                return;
+            succeeded = true;
+            session.SolicitaDesconexao();
+        });
+    QObject::connect(&panel, &PanelLink::ended, &loop, &QEventLoop::quit);
+
+    TerminationGuard termination;
+    QTimer hangUpWait;
+    hangUpWait.setSingleShot(true);
+    QObject::connect(&hangUpWait, &QTimer::timeout, &loop, [&] { loop.quit(); });
+    QObject::connect(&termination.requests(), &TerminationSignals::requested, &loop, [&] {
+        panel.stopDialling();
+        // A second signal does not wait for the panel any longer.
+        if (std::exchange(interrupted, true) || !session.linkUp()) {
+            loop.quit();
+            return;
+        }
+        session.SolicitaDesconexao();
+        hangUpWait.start(kHangUpWaitMs);
+    });
+
+    panel.open();
+    loop.exec();
+    // The lambdas above hold references to this frame.
+    QObject::disconnect(progress);
+    QObject::disconnect(success);
+    if (barShown)
+        std::fputc('\n', stderr);
+    if (interrupted) {
+        // What is still under way (a set-up dialogue, a hang-up the panel did
+        // not answer in time) ends here.
+        panel.cancel();
+        return CallOutcome::Interrupted;
+    }
+    return succeeded ? CallOutcome::Succeeded : CallOutcome::Failed;
 }
 
 } // namespace qel::cli

@@ -113,4 +113,15 @@ private:
     bool m_stopDialling = false;
 };
 
+// How a call made for one operation ended.
+enum class CallOutcome { Succeeded, Failed, Interrupted };
+
+// Calls the panel on a configured session and runs the operation it was
+// configured with: the progress is drawn on standard error when that is a
+// terminal, and the panel is asked to hang up once the session reported the
+// operation complete. A termination signal asks the panel to hang up (a
+// second one waits no longer); what was still under way has been ended when
+// Interrupted comes back. After Failed, panel.failureText() says why.
+CallOutcome runPanelCall(link::ConexaoSession &session, PanelLink &panel);
+
 } // namespace qel::cli

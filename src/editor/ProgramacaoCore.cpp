@@ -145,6 +145,26 @@ void ProgramacaoCore::ImagemParaRegistro()
     }
 }
 
+void ProgramacaoCore::AtualizaFirmware(std::uint8_t version)
+{
+    if (version == firmware)
+        return;
+    const std::vector<MappingRow> before = mappingRowsFor(model, firmware);
+    firmware = version;
+    if (!record || !image)
+        return;
+    // The rows the new version brings read their bytes from the image now,
+    // so that they go back to the panel as it holds them, not as zeros.
+    for (const MappingRow &row : mappingRowsFor(model, version)) {
+        const bool known = std::any_of(before.begin(), before.end(), [&](const MappingRow &old) {
+            return old.record == row.record && old.image == row.image && old.length == row.length;
+        });
+        if (!known && row.image + row.length <= static_cast<int>(image->size()) &&
+            row.record + row.length <= kEditorRecordSize)
+            std::copy_n(image->begin() + row.image, row.length, record->begin() + row.record);
+    }
+}
+
 void ProgramacaoCore::RegistroParaImagem()
 {
     if (record && image) {

@@ -78,6 +78,10 @@ public:
 
     // Image -> record, for the model and firmware (after a download).
     void ImagemParaRegistro();
+    // The panel reported another firmware version: the rows it brings are
+    // read from the image into the record (the rest of the record, edits
+    // included, stays).
+    void AtualizaFirmware(std::uint8_t version);
     // Record -> image (before an upload or a store).
     void RegistroParaImagem();
     // The image a page download starts from: for one page (n > 0) the current

@@ -661,6 +661,7 @@ void OnlineCore::atualizaStatusFuncoes(std::uint8_t bits)
 {
     if (m_variant == OnlineVariant::Common && m_firmware < 0x12) {
         m_view.pgmGroupVisible = false;
+        m_view.functionsKnown = false;
         return;
     }
     m_view.pgmGroupVisible = true;

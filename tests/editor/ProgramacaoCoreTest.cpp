@@ -278,5 +278,34 @@ TEST(PageDownload, StartsFromTheCurrentConfigurationForOnePageAndFromZerosForAll
     EXPECT_EQ(image, emptyImage());
 }
 
+// A panel that reports a newer firmware brings rows the record did not read
+// (QEL Fosken 5.00: stay and wireless tamper zones): they are read from the
+// image then, so that an upload sends them back as the panel holds them; the
+// operator's edits elsewhere stay.
+TEST(FirmwareChange, ReadsTheRowsTheNewVersionBringsAndKeepsTheEdits)
+{
+    ConfigImage image = emptyImage();
+    image[376] = 0x5A;
+    image[8948] = 0xA5;
+    EditorRecord record{};
+    ProgramacaoCore core;
+    core.model = model::QELFosken;
+    core.firmware = 0x49;
+    core.record = &record;
+    core.image = &image;
+    core.ImagemParaRegistro();
+    EXPECT_EQ(record[2563], 0);
+    record[0] = 0x42; // an edit
+
+    core.AtualizaFirmware(0x50);
+    EXPECT_EQ(core.firmware, 0x50);
+    EXPECT_EQ(record[2563], 0x5A);
+    EXPECT_EQ(record[2627], 0xA5);
+    EXPECT_EQ(record[0], 0x42);
+    core.RegistroParaImagem();
+    EXPECT_EQ(image[376], 0x5A);
+    EXPECT_EQ(image[8948], 0xA5);
+}
+
 } // namespace
 } // namespace qel::editor

@@ -72,7 +72,7 @@ public:
     bool takePages() override;
     bool hasChanges() const override { return m_core.changed || m_core.commentsChanged; }
     bool save() override;
-    void firmwareChanged(std::uint8_t version) override { m_core.firmware = version; }
+    void firmwareChanged(std::uint8_t version) override { m_core.AtualizaFirmware(version); }
 
     editor::ProgramacaoCore &core() { return m_core; }
 

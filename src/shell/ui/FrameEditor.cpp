@@ -58,7 +58,7 @@ void FrameEditor::firmwareChanged(std::uint8_t version)
 {
     // The frame rebuilds its firmware-dependent pages when the operator next
     // changes page.
-    m_frame.core().firmware = version;
+    m_frame.core().AtualizaFirmware(version);
     m_frame.core().rebuildPending = true;
 }
 
