@@ -12,7 +12,6 @@
 #include "cli/PanelLink.h"
 #include "cli/PasswordInput.h"
 #include "clients/ClientsInUse.h"
-#include "db/Sql.h"
 #include "db/TMDados.h"
 #include "editor/ConfigStore.h"
 #include "editor/ProgramacaoCore.h"
@@ -20,7 +19,7 @@
 #include "history/HistoryWriter.h"
 #include "link/codec/MemoryMap.h"
 #include "link/io/SerialTransport.h"
-#include "link/io/TcpTransport.h"
+#include "link/service/LinkService.h"
 #include "link/session/SessionTexts.h"
 #include "link/setup/ConnectionChoices.h"
 #include "link/setup/VerificaCloud.h"
@@ -43,8 +42,6 @@ using link::ConnectionKind;
 using session::WorkSessionController;
 
 constexpr const char *kCommand = "qelctl upload";
-// The modem line runs at 300 bit/s.
-constexpr int kModemBaud = 300;
 
 struct KindName {
     const char *option; // the value of --kind
@@ -147,14 +144,12 @@ Result<qint64> configurationRow(const QSqlDatabase &db, int client, qint64 asked
             return makeError(QStringLiteral("client %1 has no stored configuration").arg(client));
         return *newest;
     }
-    auto owner = db::Query(db, QStringLiteral("SELECT QELCLIENTE_QELCODIGO FROM CONFIGQEL WHERE CFG_CODIGO=?"))
-                     .bind(asked)
-                     .firstRow();
+    const Result<std::optional<qint64>> owner = editor::configurationClient(db, asked);
     if (!owner)
         return owner.error();
     if (!owner->has_value())
         return makeError(QStringLiteral("there is no stored configuration %1").arg(asked));
-    if ((*owner)->value(0).toInt() != client)
+    if (**owner != client)
         return makeError(QStringLiteral("stored configuration %1 is not one of client %2's").arg(asked).arg(client));
     return asked;
 }
@@ -206,52 +201,34 @@ std::optional<QString> notOffered(ConnectionKind kind, const link::ConnectionInp
 std::optional<QString> prepareLink(ConnectionKind kind, const link::ClientLink &c, const link::ModemConfig &modem,
                                    qint64 maximumConnectionMs, LinkRequest &r)
 {
-    link::SessionSetup &s = r.setup;
-    s.kind = kind;
-    s.model = c.model;
-    s.firmware = c.firmware;
-    s.password = c.password;
-    s.clientName = c.description;
-    s.operation = link::LinkOperation::UploadConfiguration;
-    s.page = 0;
-    s.maximumConnectionMs = maximumConnectionMs;
-    s.options = link::SessionOptions::fromSettings();
-
-    r.plan.account.account = c.account;
-    r.plan.account.sendCompanyCode = c.sendCompanyCode;
-    r.plan.account.companyCode = c.companyCode;
-    r.plan.mac = link::parseCloudMac(c.mac);
-    r.plan.aes = settings::cloudAes();
-    r.plan.aesKey = settings::cloudChaveAes();
-
-    const auto tcp = [&](const QString &host, int port) -> std::optional<QString> {
-        if (host.trimmed().isEmpty() || port < 1 || port > 65535)
-            return QStringLiteral("%1:%2 is no address to call").arg(host.trimmed()).arg(port);
-        r.transport = std::make_unique<link::TcpTransport>(host.trimmed(), static_cast<quint16>(port));
-        return std::nullopt;
+    r.setup = link::sessionSetupFor(c, link::LinkOperation::UploadConfiguration, 0, maximumConnectionMs);
+    r.setup.kind = kind;
+    r.plan = link::connectionPlanFor(c);
+    const auto noDevice = [](int port) {
+        return QStringLiteral("the port COM%1 of the communication settings names no device here").arg(port);
     };
-    const auto serial = [&](int port, int rate) -> std::optional<QString> {
-        const QString device = deviceForPortNumber(port);
-        if (device.isEmpty())
-            return QStringLiteral("the port COM%1 of the communication settings names no device here").arg(port);
-        r.transport = std::make_unique<link::SerialTransport>(device, rate);
-        return std::nullopt;
-    };
-    switch (kind) {
-    case ConnectionKind::Ethernet:
-        return tcp(c.host, c.port);
-    case ConnectionKind::ReceiverAccount:
-        return tcp(c.receiverAddress, c.receiverPort);
-    case ConnectionKind::Cloud:
-        return tcp(settings::cloudIp(), settings::cloudPorta());
-    case ConnectionKind::SerialPort:
-        return serial(modem.serialPort, settings::serialTaxa());
-    case ConnectionKind::PhoneModem:
+    if (kind == ConnectionKind::PhoneModem) {
         r.phone = c.phone;
         r.modemInit = modem.initString;
-        return serial(modem.modemPort, kModemBaud);
+        const QString device = deviceForPortNumber(modem.modemPort);
+        if (device.isEmpty())
+            return noDevice(modem.modemPort);
+        r.transport = std::make_unique<link::SerialTransport>(device, link::kModemBaud);
+        return std::nullopt;
     }
-    return QStringLiteral("no such link");
+    r.transport = link::transportFor(kind, c, modem.serialPort, deviceForPortNumber);
+    if (r.transport)
+        return std::nullopt;
+    switch (kind) {
+    case ConnectionKind::SerialPort:
+        return noDevice(modem.serialPort);
+    case ConnectionKind::ReceiverAccount:
+        return QStringLiteral("%1:%2 is no address to call").arg(c.receiverAddress.trimmed()).arg(c.receiverPort);
+    case ConnectionKind::Cloud:
+        return QStringLiteral("%1:%2 is no address to call").arg(settings::cloudIp()).arg(settings::cloudPorta());
+    default:
+        return QStringLiteral("%1:%2 is no address to call").arg(c.host.trimmed()).arg(c.port);
+    }
 }
 
 // The monitoring account reads the same in the record and in the image made

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -52,18 +53,6 @@ struct OnlineRequest {
     bool outputOn = false;
     std::optional<QDateTime> clock; // set-clock; nothing: the computer's time when it is sent
 };
-
-int zoneLimit(std::uint8_t model)
-{
-    return std::min(ZoneCount(model), 8 * online::variantLayout(online::onlineVariant(model)).zoneGroups);
-}
-
-int outputCount(std::uint8_t model)
-{
-    if (online::onlineVariant(model) == OnlineVariant::Novo)
-        return online::variantLayout(OnlineVariant::Novo).pgmOutputs;
-    return modelInfo(model).singlePgmAtBit5 ? 1 : 2;
-}
 
 int partitionCount(std::uint8_t model)
 {
@@ -188,7 +177,7 @@ std::variant<OnlineRequest, QString> parseRequest(const QStringList &args)
         request.action = Action::Bypass;
         request.command = QStringLiteral("bypass ") + *bypass;
         if (bypass->compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
-            const int limit = zoneLimit(s.model);
+            const int limit = online::onlineZoneCount(s.model);
             for (const QString &word : bypass->split(QLatin1Char(','))) {
                 bool ok = false;
                 const int zone = word.trimmed().toInt(&ok);
@@ -201,7 +190,7 @@ std::variant<OnlineRequest, QString> parseRequest(const QStringList &args)
         }
     }
     if (special.output) {
-        const int count = outputCount(s.model);
+        const int count = online::onlineOutputCount(s.model);
         bool ok = false;
         const int n = special.output->at(0).toInt(&ok);
         const QString state = special.output->at(1);
@@ -241,6 +230,7 @@ std::variant<OnlineRequest, QString> parseRequest(const QStringList &args)
 struct StatusReport {
     std::uint8_t model = 0;
     QString modelText, firmware, panelDate, panelTime, weekday, supply, battery;
+    double supplyVolts = 0, batteryVolts = 0;
     bool partitioned = false;
     int partitions = 2;
     std::uint8_t armed = 0;
@@ -272,14 +262,6 @@ QString numberList(const std::vector<int> &numbers)
     return words.join(QStringLiteral(", "));
 }
 
-// "13,81 V" as the page shows it, in volts.
-double volts(const QString &text)
-{
-    QString number = text;
-    number.remove(QStringLiteral(" V")).replace(QLatin1Char(','), QLatin1Char('.'));
-    return number.toDouble();
-}
-
 QJsonArray jsonNumbers(const std::vector<int> &numbers)
 {
     QJsonArray array;
@@ -297,8 +279,10 @@ QJsonObject statusJson(const StatusReport &s)
     const QDate date = QDate::fromString(s.panelDate, QStringLiteral("dd/MM/yyyy"));
     o[QStringLiteral("panelDate")] = date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue();
     o[QStringLiteral("panelTime")] = s.panelTime;
-    o[QStringLiteral("supply")] = volts(s.supply);
-    o[QStringLiteral("battery")] = volts(s.battery);
+    // In volts, to the two decimals the page shows.
+    const auto centi = [](double volts) { return std::round(volts * 100) / 100; };
+    o[QStringLiteral("supply")] = centi(s.supplyVolts);
+    o[QStringLiteral("battery")] = centi(s.batteryVolts);
     o[QStringLiteral("partitioned")] = s.partitioned;
     QJsonArray armed;
     for (int p = 0; p < s.partitions; ++p) {
@@ -652,6 +636,8 @@ StatusReport OnlineRun::status() const
     s.weekday = v.weekday;
     s.supply = v.supply;
     s.battery = v.battery;
+    s.supplyVolts = v.supplyVolts;
+    s.batteryVolts = v.batteryVolts;
     s.partitioned = v.partitioned;
     s.partitions = partitionCount(m_model);
     s.armed = v.armedBits;
@@ -666,7 +652,7 @@ StatusReport OnlineRun::status() const
     if (functions) {
         s.siren = v.siren;
         std::vector<bool> outputs;
-        for (int n = 1; n <= outputCount(m_model); ++n)
+        for (int n = 1; n <= online::onlineOutputCount(m_model); ++n)
             outputs.push_back(v.pgm[static_cast<std::size_t>(n - 1)]);
         s.outputs = std::move(outputs);
     }

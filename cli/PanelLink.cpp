@@ -7,6 +7,7 @@
 #include "link/io/SerialTransport.h"
 #include "link/io/TcpTransport.h"
 #include "link/modem/ModemCommands.h"
+#include "link/service/LinkService.h"
 #include "link/session/SessionTexts.h"
 
 #include <QEventLoop>

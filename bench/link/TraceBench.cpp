@@ -2,18 +2,15 @@
 // Mezvin from the simulator over loopback with no latency, the link trace
 // on. What bounds it is the program's own work per frame (encoding, the
 // trace entry, the settings it consults), not the panel.
-#include "base/ModelCatalogue.h"
+#include "DownloadRun.h"
+
 #include "base/ProgramDirectory.h"
-#include "link/io/TcpTransport.h"
-#include "link/session/ConexaoSession.h"
-#include "link/session/SessionOptions.h"
 #include "sim/SimPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,32 +45,9 @@ void TracedDownloadModel52(benchmark::State &state)
 
     double seconds = 0;
     for (auto _ : state) {
-        SystemClock clock;
-        link::MemoryImages images;
-        link::ConexaoSession session(clock, images);
-        link::SessionSetup setup;
-        setup.model = model::QELMezvin;
-        setup.firmware = 0x30;
-        setup.password = QStringLiteral("402615");
-        setup.clientName = QStringLiteral("Bancada");
-        setup.operation = link::LinkOperation::DownloadConfiguration;
-        setup.options = link::SessionOptions::fromSettings(); // as the link service does per session
-        if (!session.configure(setup).ok()) {
-            state.SkipWithError("bad set-up");
-            return;
-        }
-        link::TcpTransport transport(QStringLiteral("127.0.0.1"), simulator.tcp()->port());
-        bool ok = false;
-        QEventLoop loop;
-        QObject::connect(&session, &link::ConexaoSession::succeeded, [&](link::LinkOperation) {
-            ok = true;
-            session.SolicitaDesconexao();
-        });
-        QObject::connect(&session, &link::ConexaoSession::sessionEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer timer;
         timer.start();
-        session.IniciaConexao(transport);
-        loop.exec();
+        const bool ok = bench::downloadModel52(simulator.tcp()->port());
         seconds += double(timer.nsecsElapsed()) / 1e9;
         if (!ok) {
             state.SkipWithError("download failed");

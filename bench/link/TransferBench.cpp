@@ -2,16 +2,14 @@
 // over loopback, each answer held back 20 ms, against the stop-and-wait limit:
 // one block per answer, so no engine can do better than blocks x 20 ms. An
 // engine that pauses between rounds shows here as a ratio well above 1.
-#include "base/ModelCatalogue.h"
-#include "link/io/TcpTransport.h"
-#include "link/session/ConexaoSession.h"
+#include "DownloadRun.h"
+
 #include "link/session/TransferCursor.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -47,39 +45,18 @@ void WholeDownloadModel52(benchmark::State &state)
     double transferMs = 0;
     double sessionMs = 0;
     for (auto _ : state) {
-        SystemClock clock;
-        link::MemoryImages images;
-        link::ConexaoSession session(clock, images);
-        link::SessionSetup setup;
-        setup.model = model::QELMezvin;
-        setup.firmware = 0x30;
-        setup.password = QStringLiteral("402615");
-        setup.operation = link::LinkOperation::DownloadConfiguration;
-        if (!session.configure(setup).ok()) {
-            state.SkipWithError("bad set-up");
-            return;
-        }
-        link::TcpTransport transport(QStringLiteral("127.0.0.1"), simulator.tcp()->port());
-
         QElapsedTimer whole;
         QElapsedTimer transfer;
         qint64 transferEnd = 0;
-        bool ok = false;
-        QEventLoop loop;
-        QObject::connect(&session, &link::ConexaoSession::progressChanged, [&](qint64 value, qint64 maximum) {
-            if (value == 0)
-                transfer.start(); // the first read goes out now
-            else if (value == maximum)
-                transferEnd = transfer.elapsed(); // the last block has arrived
-        });
-        QObject::connect(&session, &link::ConexaoSession::succeeded, [&](link::LinkOperation) {
-            ok = true;
-            session.SolicitaDesconexao();
-        });
-        QObject::connect(&session, &link::ConexaoSession::sessionEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         whole.start();
-        session.IniciaConexao(transport);
-        loop.exec();
+        const bool ok = bench::downloadModel52(simulator.tcp()->port(), [&](link::ConexaoSession &session) {
+            QObject::connect(&session, &link::ConexaoSession::progressChanged, [&](qint64 value, qint64 maximum) {
+                if (value == 0)
+                    transfer.start(); // the first read goes out now
+                else if (value == maximum)
+                    transferEnd = transfer.elapsed(); // the last block has arrived
+            });
+        });
         if (!ok) {
             state.SkipWithError("download failed");
             return;

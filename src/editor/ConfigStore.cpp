@@ -20,6 +20,18 @@ Result<qint64> newestConfiguration(const QSqlDatabase &db, qint64 clientCode)
     return newest->isNull() ? qint64{0} : newest->toLongLong();
 }
 
+Result<std::optional<qint64>> configurationClient(const QSqlDatabase &db, qint64 configCode)
+{
+    auto owner = db::Query(db, QStringLiteral("SELECT QELCLIENTE_QELCODIGO FROM CONFIGQEL WHERE CFG_CODIGO=?"))
+                     .bind(configCode)
+                     .firstRow();
+    if (!owner)
+        return owner.error();
+    if (!owner->has_value())
+        return std::optional<qint64>();
+    return std::optional<qint64>((*owner)->value(0).toLongLong());
+}
+
 Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode, int imageSize)
 {
     auto blob = db::Query(db, QStringLiteral("SELECT CFG_BINDADOS FROM CONFIGQEL WHERE CFG_CODIGO=?"))

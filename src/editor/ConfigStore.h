@@ -16,6 +16,9 @@ namespace qel::editor {
 
 // The newest CFG_CODIGO of a client; 0 when the client has none.
 Result<qint64> newestConfiguration(const QSqlDatabase &db, qint64 clientCode);
+// The client a stored configuration belongs to; nothing when there is no
+// such row.
+Result<std::optional<qint64>> configurationClient(const QSqlDatabase &db, qint64 configCode);
 // The image of one stored configuration, cut or zero-padded to `imageSize`
 // bytes. An error when the row does not exist.
 Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode, int imageSize = kConfigImageSize);

@@ -55,9 +55,8 @@ void OnlineCore::prepare(const OnlineClient &client)
     m_trace.setClient(client.name);
     m_trace.setEnabled(client.trace);
 
-    const VariantLayout layout = variantLayout(m_variant);
     m_view = OnlineView{};
-    m_view.zoneCount = std::min(ZoneCount(client.model), 8 * layout.zoneGroups);
+    m_view.zoneCount = onlineZoneCount(client.model);
     m_view.open.assign(static_cast<std::size_t>(m_view.zoneCount), false);
     m_view.violated = m_view.open;
     m_view.bypassed = m_view.open;
@@ -441,8 +440,7 @@ bool OnlineCore::sirenOffEnabled() const
 
 bool OnlineCore::pgmEnabled(int pgm) const
 {
-    const int outputs = m_variant == OnlineVariant::Novo ? 19 : (modelInfo(m_client.model).singlePgmAtBit5 ? 1 : 2);
-    if (pgm < 1 || pgm > outputs || !m_running || m_pending != NoCommand)
+    if (pgm < 1 || pgm > onlineOutputCount(m_client.model) || !m_running || m_pending != NoCommand)
         return false;
     // PGM 1..3 follow the function status, PGM 4..19 the general status.
     const bool known = pgm <= 3 ? m_view.functionsKnown : !m_view.modelText.isEmpty();
@@ -459,7 +457,6 @@ bool OnlineCore::busScanEnabled() const
 void OnlineCore::enviaComandoUsuario()
 {
     const std::uint8_t code = m_pending;
-    const VariantLayout layout = variantLayout(m_variant);
     QByteArray block;
     switch (code) {
     case ArmDisarm:
@@ -474,7 +471,7 @@ void OnlineCore::enviaComandoUsuario()
     case ClearBypass: {
         m_sentBypass = code == ClearBypass ? QStringList() : m_bypassSelection;
         const std::vector<std::uint8_t> bitmap =
-            bypassBitmap(m_bypassSelection, layout.bypassBytes, code == ClearBypass);
+            bypassBitmap(m_bypassSelection, modelInfo(m_client.model).bypassBitmapBytes, code == ClearBypass);
         block = link::TXComandoByPASS(m_client.model, bitmap);
         break;
     }
@@ -578,7 +575,7 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
         accepted(history_action::LimpezaDisparos);
         break;
     case ReadBypass:
-        atualizaZonasAnuladas(data.first(static_cast<std::size_t>(layout.bypassBytes)));
+        atualizaZonasAnuladas(data.first(static_cast<std::size_t>(modelInfo(m_client.model).bypassBitmapBytes)));
         break;
     case 35:
         if (m_variant == OnlineVariant::Novo) {
@@ -621,6 +618,8 @@ void OnlineCore::atualizaStatusGeral(std::span<const std::uint8_t> data)
         m_view.weekday = panelWeekdayText(status);
     m_view.supply = voltageText(status.supplyRaw, m_client.model);
     m_view.battery = voltageText(status.batteryRaw, m_client.model);
+    m_view.supplyVolts = voltage(status.supplyRaw, m_client.model);
+    m_view.batteryVolts = voltage(status.batteryRaw, m_client.model);
     m_view.modelText = onlineModelText(status.model, m_variant);
     if (status.firmware != m_firmware)
         atualizaVersaoFirmware(status.firmware);

@@ -60,6 +60,7 @@ struct BusDevices {
 struct OnlineView {
     // General status (empty texts until the first status answer).
     QString modelText, firmwareText, panelTime, panelDate, weekday, supply, battery;
+    double supplyVolts = 0, batteryVolts = 0;
     std::uint8_t armedBits = 0;
     int zoneCount = 48;
     std::vector<bool> open, violated, bypassed; // zone n at n - 1

@@ -59,16 +59,22 @@ VariantLayout variantLayout(OnlineVariant variant)
                 .partitions = 4,
                 .statusBytes = 36,
                 .troubleBytes = 27,
-                .bypassBytes = 8,
                 .partitionReads = 3,
                 .pgmOutputs = 19};
-    return {.zoneGroups = 6,
-            .partitions = 2,
-            .statusBytes = 25,
-            .troubleBytes = 15,
-            .bypassBytes = 6,
-            .partitionReads = 2,
-            .pgmOutputs = 2};
+    return {
+        .zoneGroups = 6, .partitions = 2, .statusBytes = 25, .troubleBytes = 15, .partitionReads = 2, .pgmOutputs = 2};
+}
+
+int onlineZoneCount(std::uint8_t model)
+{
+    return std::min(ZoneCount(model), 8 * variantLayout(onlineVariant(model)).zoneGroups);
+}
+
+int onlineOutputCount(std::uint8_t model)
+{
+    if (onlineVariant(model) == OnlineVariant::Novo)
+        return variantLayout(OnlineVariant::Novo).pgmOutputs;
+    return modelInfo(model).singlePgmAtBit5 ? 1 : 2;
 }
 
 PanelStatus decodeStatus(std::span<const std::uint8_t> data, OnlineVariant variant)
@@ -122,9 +128,14 @@ QString panelWeekdayText(const PanelStatus &status)
     return date.isValid() ? panelLocale().dayName(date.dayOfWeek(), QLocale::LongFormat) : QString();
 }
 
+double voltage(int raw, std::uint8_t model)
+{
+    return raw * modelInfo(model).voltageFactor;
+}
+
 QString voltageText(int raw, std::uint8_t model)
 {
-    return panelLocale().toString(raw * modelInfo(model).voltageFactor, 'f', 2) + QStringLiteral(" V");
+    return panelLocale().toString(voltage(raw, model), 'f', 2) + QStringLiteral(" V");
 }
 
 QString onlineModelText(std::uint8_t model, OnlineVariant variant)

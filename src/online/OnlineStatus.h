@@ -30,11 +30,15 @@ struct VariantLayout {
     int partitions;     // arm bits in the status answer
     int statusBytes;    // data bytes of the status answer that are used
     int troubleBytes;   // data bytes of the trouble answer that are used
-    int bypassBytes;    // zone bytes of the bypass-status answer
     int partitionReads; // partition reads of the first cycle ('=', '>', '?')
     int pgmOutputs;     // outputs on the page (PGM 1..3 / 1..19)
 };
 VariantLayout variantLayout(OnlineVariant variant);
+// Zones the page shows: the model's, as far as its status answer reaches.
+int onlineZoneCount(std::uint8_t model);
+// PGM outputs the page switches: PGM 1 and 2 (QEL Zorvel PGM 1 only), or
+// PGM 1..19 on TFrameOnlineNovo.
+int onlineOutputCount(std::uint8_t model);
 
 // The status answer (command 23), from its data bytes (after the echoed
 // command byte).
@@ -60,7 +64,9 @@ QString panelDateText(const PanelStatus &status);
 // "Dia da semana": the weekday's long name; empty for an impossible date.
 QString panelWeekdayText(const PanelStatus &status);
 
-// A raw voltage times the model's factor, two decimals and " V".
+// A raw voltage in volts: the raw value times the model's factor.
+double voltage(int raw, std::uint8_t model);
+// The same with two decimals and " V".
 QString voltageText(int raw, std::uint8_t model);
 // The model as the frame names it: TFrameOnline "QEL 20" and two hex digits
 // for a code it does not know, TFrameOnlineNovo the catalogue's name.

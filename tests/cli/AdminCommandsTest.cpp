@@ -5,6 +5,7 @@
 #include "cli/HistoryCommands.h"
 #include "cli/OperatorCommands.h"
 
+#include "support/CliRun.h"
 #include "support/QelTestDatabase.h"
 
 #include <QFileInfo>
@@ -21,15 +22,7 @@ protected:
 
     int run(Command command, const QStringList &args, QString input)
     {
-        out.clear();
-        err.clear();
-        QTextStream in(&input);
-        QTextStream o(&out), e(&err);
-        Io io{o, e};
-        const int code = command(args, io, in);
-        o.flush();
-        e.flush();
-        return code;
+        return test::runCli(command, args, std::move(input), out, err);
     }
 
     QString out, err;

@@ -12,6 +12,7 @@
 #include "sim/PanelMemory.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimTcpPanel.h"
+#include "support/CliRun.h"
 #include "support/QelTestDatabase.h"
 #include "support/SimulatorSupport.h"
 
@@ -115,14 +116,7 @@ protected:
 
     int run(int (*command)(const QStringList &, Io &, QTextStream &), const QStringList &args, QString input)
     {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err), in(&input);
-        Io io{o, e};
-        const int code = command(args, io, in);
-        o.flush();
-        e.flush();
-        return code;
+        return test::runCli(command, args, std::move(input), out, err);
     }
 
     void exec(const QString &sql, const QVariantList &values)

@@ -4,6 +4,7 @@
 #include "link/codec/MemoryMap.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
+#include "support/CliRun.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -32,27 +33,13 @@ protected:
 
     int run(int (*command)(const QStringList &, Io &), const QStringList &args)
     {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err);
-        Io io{o, e};
-        const int code = command(args, io);
-        o.flush();
-        e.flush();
-        return code;
+        return test::runCli(command, args, out, err);
     }
 
     // With `input` as standard input.
     int run(int (*command)(const QStringList &, Io &, QTextStream &), const QStringList &args, QString input)
     {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err), in(&input);
-        Io io{o, e};
-        const int code = command(args, io, in);
-        o.flush();
-        e.flush();
-        return code;
+        return test::runCli(command, args, std::move(input), out, err);
     }
 
     bool panelHeardNothing() const

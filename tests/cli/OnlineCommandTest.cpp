@@ -7,6 +7,7 @@
 #include "sim/SimSerialPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
+#include "support/CliRun.h"
 #include "support/SimulatorSupport.h"
 #include "support/TempHome.h"
 #include "support/Waiting.h"
@@ -72,14 +73,7 @@ protected:
 
     int run(const QStringList &args, QString input = {})
     {
-        out.clear();
-        err.clear();
-        QTextStream o(&out), e(&err), in(&input);
-        Io io{o, e};
-        const int code = runOnlineWithInput(args, io, in);
-        o.flush();
-        e.flush();
-        return code;
+        return test::runCli(runOnlineWithInput, args, std::move(input), out, err);
     }
 
     QList<std::uint8_t> codes() const { return simulator.panel()->receivedCodes(); }

@@ -9,13 +9,6 @@
 
 namespace qel::link {
 
-namespace {
-
-// The modem line runs at 300 bit/s.
-constexpr int kModemBaud = 300;
-
-} // namespace
-
 LinkService::LinkService(Clock &clock, DatabaseFn database, QObject *parent)
     : QObject(parent), m_clock(clock), m_database(std::move(database)), m_session(clock, m_images),
       m_connector(clock, m_session), m_modem(clock, m_session), m_controller(clock, m_session, m_connector, &m_modem)
@@ -114,25 +107,8 @@ void LinkService::prepare(LinkOperation op, int page, int automatic)
         return;
     }
 
-    SessionSetup setup;
-    setup.model = m_client.model;
-    setup.firmware = m_client.firmware;
-    setup.password = m_client.password;
-    setup.clientName = m_client.description;
-    setup.operation = op;
-    setup.page = page;
-    setup.maximumConnectionMs = readMaximumConnectionMs(m_database());
-    setup.options = SessionOptions::fromSettings();
-
-    ConnectionPlan plan;
-    plan.account.account = m_client.account;
-    plan.account.sendCompanyCode = m_client.sendCompanyCode;
-    plan.account.companyCode = m_client.companyCode;
-    plan.mac = parseCloudMac(m_client.mac);
-    plan.aes = settings::cloudAes();
-    plan.aesKey = settings::cloudChaveAes();
-
-    m_controller.setSetup(setup, plan);
+    m_controller.setSetup(sessionSetupFor(m_client, op, page, readMaximumConnectionMs(m_database())),
+                          connectionPlanFor(m_client));
     m_controller.setPhone(m_client.phone);
     m_controller.begin(connectionInputs(), automatic);
 }
@@ -174,6 +150,43 @@ std::unique_ptr<Transport> LinkService::openTransport(ConnectionKind kind)
 {
     if (m_factoryOverride)
         return m_factoryOverride(kind);
+    return transportFor(kind, m_client, m_modemConfig.serialPort, [this](int port) { return deviceFor(port); });
+}
+
+QString LinkService::deviceFor(int port) const
+{
+    return m_portDevice ? m_portDevice(port) : QString();
+}
+
+SessionSetup sessionSetupFor(const ClientLink &client, LinkOperation op, int page, qint64 maximumConnectionMs)
+{
+    SessionSetup setup;
+    setup.model = client.model;
+    setup.firmware = client.firmware;
+    setup.password = client.password;
+    setup.clientName = client.description;
+    setup.operation = op;
+    setup.page = page;
+    setup.maximumConnectionMs = maximumConnectionMs;
+    setup.options = SessionOptions::fromSettings();
+    return setup;
+}
+
+ConnectionPlan connectionPlanFor(const ClientLink &client)
+{
+    ConnectionPlan plan;
+    plan.account.account = client.account;
+    plan.account.sendCompanyCode = client.sendCompanyCode;
+    plan.account.companyCode = client.companyCode;
+    plan.mac = parseCloudMac(client.mac);
+    plan.aes = settings::cloudAes();
+    plan.aesKey = settings::cloudChaveAes();
+    return plan;
+}
+
+std::unique_ptr<Transport> transportFor(ConnectionKind kind, const ClientLink &client, int serialPort,
+                                        const std::function<QString(int)> &device)
+{
     auto tcp = [](const QString &host, int port) -> std::unique_ptr<Transport> {
         if (host.trimmed().isEmpty() || port < 1 || port > 65535)
             return nullptr;
@@ -181,26 +194,21 @@ std::unique_ptr<Transport> LinkService::openTransport(ConnectionKind kind)
     };
     switch (kind) {
     case ConnectionKind::Ethernet:
-        return tcp(m_client.host, m_client.port);
+        return tcp(client.host, client.port);
     case ConnectionKind::ReceiverAccount:
-        return tcp(m_client.receiverAddress, m_client.receiverPort);
+        return tcp(client.receiverAddress, client.receiverPort);
     case ConnectionKind::Cloud:
         return tcp(settings::cloudIp(), settings::cloudPorta());
     case ConnectionKind::SerialPort: {
-        const QString device = deviceFor(m_modemConfig.serialPort);
-        if (device.isEmpty())
+        const QString path = device ? device(serialPort) : QString();
+        if (path.isEmpty())
             return nullptr;
-        return std::make_unique<SerialTransport>(device, settings::serialTaxa());
+        return std::make_unique<SerialTransport>(path, settings::serialTaxa());
     }
     case ConnectionKind::PhoneModem:
         break;
     }
     return nullptr;
-}
-
-QString LinkService::deviceFor(int port) const
-{
-    return m_portDevice ? m_portDevice(port) : QString();
 }
 
 } // namespace qel::link

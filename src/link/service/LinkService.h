@@ -38,6 +38,20 @@ struct ClientLink {
     bool sendCompanyCode = false;
 };
 
+// The phone modem's port runs at 300 bit/s.
+constexpr int kModemBaud = 300;
+
+// The session's inputs for a call to the client (the settings file's link
+// options as they are now).
+SessionSetup sessionSetupFor(const ClientLink &client, LinkOperation op, int page, qint64 maximumConnectionMs);
+// How the connector reaches the client through an IP receiver or the cloud.
+ConnectionPlan connectionPlanFor(const ClientLink &client);
+// The transport of an IP link or of the serial cable on COM `serialPort`
+// (`device` names its device); nullptr when the client has no address for
+// the link or the port names no device. The phone modem has a link of its own.
+std::unique_ptr<Transport> transportFor(ConnectionKind kind, const ClientLink &client, int serialPort,
+                                        const std::function<QString(int)> &device);
+
 // What the main window reads after the connection window closed.
 struct LinkOutcome {
     bool ok = false;

@@ -440,12 +440,10 @@ void TFrameOnline::paint()
         setLed(m_pgmLeds[i], v.pgm[i]);
         m_pgmButtons[i]->setText(pgmCaption(v.pgm[i], n));
         m_pgmButtons[i]->setEnabled(m_core.pgmEnabled(n));
-    }
-    // QEL Zorvel has no PGM 2.
-    if (m_variant == OnlineVariant::Common && m_pgmButtons.size() > 1) {
-        const bool second = !modelInfo(m_core.model()).singlePgmAtBit5;
-        m_pgmLeds[1]->setVisible(second);
-        m_pgmButtons[1]->setVisible(second);
+        // QEL Zorvel has no PGM 2.
+        const bool present = n <= online::onlineOutputCount(m_core.model());
+        m_pgmLeds[i]->setVisible(present);
+        m_pgmButtons[i]->setVisible(present);
     }
     m_outcome->setText(v.outcome);
     paintZones();

@@ -44,7 +44,7 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
         if (editorShown())
             m_editor->firmwareChanged(version);
     };
-    host.partitioned = [this] { return (m_record[kPartitionEnableRecord] & 1) != 0; };
+    host.partitioned = [this] { return recordFlag(editor::geral1Flags(), "chkPartitioning"); };
     m_online->setHost(std::move(host));
     m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
         m_db.main, [this] { return qint64(m_session.operador.codigo); },
@@ -352,7 +352,7 @@ void WorkSessionController::connectFinished(bool)
     if (online::commonOnlinePage(info.code)) {
         const link::SessionSetup &setup = m_link->session().setup();
         m_online->prepare({m_session.clientCode, setup.model, setup.firmware, m_session.clientName, setup.options.trace,
-                           (m_record[kManualBusScanRecord] & 0x10) != 0});
+                           recordFlag(editor::geral3Flags(), "cbVarreduraManual")});
         m_online->start();
     }
     emit onlineStarted();
@@ -478,6 +478,13 @@ void WorkSessionController::transferFinished(bool)
         setState(m_session.clientOpen() ? WorkState::ClientOpen : WorkState::LoggedIn);
     if (!ok && cancelledTransfer)
         BtnConectarClick(); // "&Conectar" after the failed attempt: a new connection
+}
+
+bool WorkSessionController::recordFlag(std::span<const editor::FlagField> table, const char *control) const
+{
+    const editor::FlagField *field = editor::flagFor(table, control, static_cast<std::uint8_t>(m_session.model),
+                                                     static_cast<std::uint8_t>(m_session.firmware));
+    return field != nullptr && editor::loadFlag(m_record, *field);
 }
 
 void WorkSessionController::EncerramentoOnline(bool cancel)

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "editor/EditorRecord.h"
+#include "editor/PageFields.h"
 #include "history/HistoryWriter.h"
 #include "link/service/LinkService.h"
 #include "online/OnlineCore.h"
@@ -63,10 +64,6 @@ public:
     // of digit-nibble coding in the image, and their place in the record.
     static constexpr int kMonitoringAccountImage = 512;
     static constexpr int kMonitoringAccountRecord = 360;
-    // The record's partition-enable byte (bit 0) and the byte whose bit 4 is
-    // "Varredura manual do barramento".
-    static constexpr int kPartitionEnableRecord = 503;
-    static constexpr int kManualBusScanRecord = 511;
 
     WorkSessionController(Clock &clock, SessionDatabase database, QObject *parent = nullptr);
     ~WorkSessionController() override;
@@ -174,6 +171,8 @@ private:
     void finishCloseClient();
     void RegistroUsoCliente(int clientCode, bool open);
     void gravaHistorico(int action, int item = 0);
+    // A check box of the configuration pages as the open client's record holds it.
+    bool recordFlag(std::span<const editor::FlagField> table, const char *control) const;
     void message(const QString &caption, const QString &text);
     bool confirm(const QString &text);
 
