@@ -2,6 +2,8 @@
 
 #include "sim/SimPanel.h"
 
+#include "base/ModelCatalogue.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -25,11 +27,16 @@ const LineHelp kLines[] = {
     {"bypass ZONE on|off", "the zone is bypassed or no longer bypassed"},
     {"trouble BIT on|off", "trouble bit BIT of the trouble answer (bit k of data byte i is 8i + k)"},
     {"siren on|off", "the siren sounds or stops"},
-    {"output PGM on|off", "PGM output 1-32 switches on or off"},
+    {"output PGM on|off", "PGM output 1-32 switches on or off (QEL Nortak: 1-16 expander, 17-31 wireless outputs)"},
     {"arm PARTITIONS", "partitions A-H, as letters (\"arm AB\", \"arm A B\") or \"all\", are armed"},
     {"disarm PARTITIONS", "the partitions are disarmed"},
     {"voltage supply|battery RAW", "the raw voltage reading, 0-65535 (841 is about 13.8 V)"},
     {"clock yyyy-MM-ddThh:mm:ss", "the panel clock is set (years 2000-2099); it stands still"},
+    {"download fail|ok", "the firmware download fails (its progress answer reports 255) or runs to 100 %"},
+    {"event CODE ZONE PARTITION [yyyy-MM-ddThh:mm:ss]",
+     "one record is written to the event log (CODE decimal or 0x hex), at the panel clock unless a time is given"},
+    {"events N", "N records (1-4096) are written to the event log: code 162, user 1, 2, ..., partition 1, one second "
+                 "apart and the last at the panel clock"},
     {"help", "lists these lines"},
 };
 
@@ -128,6 +135,92 @@ QString setClock(SimPanel &panel, const QStringList &words)
         return error(QStringLiteral("%1 is not a time yyyy-MM-ddThh:mm:ss between 2000 and 2099").arg(shown(text)));
     panel.setClock(QDateTime(time.date(), time.time(), Qt::UTC));
     return ok(QStringLiteral("clock ") + time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
+}
+
+// What one event record can hold on this panel: the zone or user is kept as
+// a multiple of 100 (256 on QEL Nortak) in four bits plus a byte, the
+// partition in six bits on the newer layout and in four on the older one,
+// the year as 2000 plus six bits.
+int maxEventZone(std::uint8_t model)
+{
+    return (model == model::QELNortak ? 256 : 100) * 16 - 1;
+}
+int maxEventPartition(std::uint8_t model)
+{
+    const bool newLayout = model == model::QELNortak || model == model::QELMezvin || model == model::QELDrumel ||
+                           model == model::QELFosken;
+    return newLayout ? 63 : 15;
+}
+constexpr int kLastEventYear = 2063;
+constexpr int kMaxEventBurst = 4096;
+// The burst's records: a manual test by user 1, 2, ... (up to 999, then again).
+constexpr std::uint8_t kBurstCode = 162;
+constexpr int kBurstUsers = 999;
+
+// A byte in decimal or 0x hexadecimal.
+std::optional<int> byteValue(const QString &word)
+{
+    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9A-Fa-f]{1,2}$"));
+    if (hex.match(word).hasMatch())
+        return word.mid(2).toInt(nullptr, 16);
+    const std::optional<int> n = number(word);
+    return n && *n <= 0xFF ? n : std::nullopt;
+}
+
+QString appendEvent(SimPanel &panel, const QStringList &words)
+{
+    constexpr const char *syntax = "event CODE ZONE PARTITION [yyyy-MM-ddThh:mm:ss]";
+    if (words.size() < 3 || words.size() > 5)
+        return usage(syntax);
+    if (panelAreas(panel.model()).eventRingStart < 0)
+        return error(QStringLiteral("this panel keeps no event log"));
+    const std::optional<int> code = byteValue(words.at(0));
+    if (!code)
+        return error(QStringLiteral("code %1 is not 0-255 (decimal or 0x hex)").arg(shown(words.at(0))));
+    const auto zone = inRange(kZone, words.at(1), maxEventZone(panel.model()) + 1, true);
+    if (const QString *e = std::get_if<QString>(&zone))
+        return *e;
+    const auto partition =
+        inRange(QStringLiteral("partition"), words.at(2), maxEventPartition(panel.model()) + 1, true);
+    if (const QString *e = std::get_if<QString>(&partition))
+        return *e;
+    QDateTime when = panel.live().clock;
+    if (words.size() > 3) {
+        const QString text = words.mid(3).join(QLatin1Char('T'));
+        const QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+        if (!time.isValid() || time.date().year() < 2000 || time.date().year() > kLastEventYear)
+            return error(QStringLiteral("%1 is not a time yyyy-MM-ddThh:mm:ss between 2000 and %2")
+                             .arg(shown(text))
+                             .arg(kLastEventYear));
+        when = QDateTime(time.date(), time.time(), Qt::UTC);
+    }
+    PanelMemory &memory = panel.memory();
+    const int record = memory.eventPointer();
+    memory.appendEvent(static_cast<std::uint8_t>(*code), std::get<int>(zone), std::get<int>(partition), when,
+                       panel.options().firmware);
+    return ok(QStringLiteral("event %1 zone %2 partition %3 at %4 in record %5")
+                  .arg(*code)
+                  .arg(std::get<int>(zone))
+                  .arg(std::get<int>(partition))
+                  .arg(when.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")))
+                  .arg(record));
+}
+
+QString appendEvents(SimPanel &panel, const QStringList &words)
+{
+    if (words.size() != 1)
+        return usage("events N");
+    if (panelAreas(panel.model()).eventRingStart < 0)
+        return error(QStringLiteral("this panel keeps no event log"));
+    const auto count = inRange(QStringLiteral("count"), words.at(0), kMaxEventBurst);
+    if (const QString *e = std::get_if<QString>(&count))
+        return *e;
+    const int n = std::get<int>(count);
+    const QDateTime clock = panel.live().clock;
+    for (int k = 1; k <= n; ++k)
+        panel.memory().appendEvent(kBurstCode, (k - 1) % kBurstUsers + 1, 1, clock.addSecs(k - n),
+                                   panel.options().firmware);
+    return ok(QStringLiteral("%1 events, next record %2").arg(n).arg(panel.memory().eventPointer()));
 }
 
 QString helpLine()
@@ -237,6 +330,19 @@ QString applyControlLine(SimPanel &panel, const QString &line)
             return usage("clock yyyy-MM-ddThh:mm:ss");
         return setClock(panel, words);
     }
+    if (verb == QLatin1String("download")) {
+        const QString how = words.value(0).toLower();
+        if (words.size() != 1 || (how != QLatin1String("fail") && how != QLatin1String("ok")))
+            return usage("download fail|ok");
+        const bool fails = how == QLatin1String("fail");
+        panel.setDownloadFails(fails);
+        return ok(QStringLiteral("firmware download ") +
+                  (fails ? QStringLiteral("fails") : QStringLiteral("succeeds")));
+    }
+    if (verb == QLatin1String("event"))
+        return appendEvent(panel, words);
+    if (verb == QLatin1String("events"))
+        return appendEvents(panel, words);
     if (verb == QLatin1String("help")) {
         if (!words.isEmpty())
             return usage("help");

@@ -327,9 +327,10 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
         break;
     case kZoneStatus:
         if (model() == model::QELGalvir) {
-            // Model 81 uses the code to switch its telephone line.
-            m_live.lineSwitched = u8(payload, 0) != 0;
-            out = answer(kZoneStatus, QByteArray(1, byteOf(m_live.lineSwitched ? 1 : 0)));
+            // Model 81 uses the code to switch its telephone line: the byte
+            // is the state its LED "Comutar Linha telefônica" is to show.
+            m_live.lineLed = u8(payload, 0) != 0;
+            out = answer(kZoneStatus, QByteArray(1, byteOf(m_live.lineLed ? 1 : 0)));
         } else {
             out = answer(kZoneStatus, zoneBytes(m_live.bypassed, bypassBytes()));
         }
@@ -350,8 +351,13 @@ PanelReply SimPanel::handle(PanelSession &session, int exchange, const QByteArra
     case kCellular:
     case kWirelessZones:
     case kWirelessSensors:
-    case kReset:
         out = statusPageAnswer(command);
+        break;
+    case kReset:
+        // The option: 2 user names, 3 zone names, 4 bus device names, 7
+        // wireless devices, 10 the whole programming.
+        m_live.lastReset = u8(payload, 0);
+        out = answer(kReset);
         break;
     default:
         break; // a code this panel does not know goes unanswered
@@ -488,25 +494,35 @@ QByteArray SimPanel::troubleAnswer(std::uint8_t command) const
 QByteArray SimPanel::functionAnswer(std::uint8_t function)
 {
     // The high bits say what to do: 0x40 siren off, 0x60, 0x80 and 0xC0
-    // switch PGM 1, 2 and 3; anything else only reads.
+    // switch PGM 1, 2 and 3; anything else only reads. QEL Nortak switches
+    // its own output with 0x60 and has no others here: its expander and
+    // wireless outputs go through the PGM command.
+    const bool nortak = model() == model::QELNortak;
     switch (function) {
     case 0x40:
         m_live.siren = false;
         break;
     case 0x60:
-        m_live.outputs.flip(1);
+        if (nortak)
+            m_live.panelOutput = !m_live.panelOutput;
+        else
+            m_live.outputs.flip(1);
         break;
     case 0x80:
-        m_live.outputs.flip(2);
+        if (!nortak)
+            m_live.outputs.flip(2);
         break;
     case 0xC0:
-        m_live.outputs.flip(3);
+        if (!nortak)
+            m_live.outputs.flip(3);
         break;
     default:
         break;
     }
     std::uint8_t bits = m_live.siren ? 0x04 : 0;
-    if (model() == model::QELZorvel) {
+    if (nortak) {
+        bits |= m_live.panelOutput ? 0x40 : 0;
+    } else if (model() == model::QELZorvel) {
         bits |= m_live.outputs[1] ? 0x20 : 0;
     } else {
         bits |= m_live.outputs[1] ? 0x40 : 0;
@@ -611,16 +627,17 @@ QByteArray SimPanel::gprsStatusAnswer() const
 {
     QByteArray data;
     data.append(byteOf(model()));
-    // The version travels as the firmware byte and two characters after it.
+    // Data 1..3: the version as three characters, the first of them the
+    // firmware byte itself ("1.1" for 0x31).
     data.append(byteOf(m_options.firmware));
     data.append('.');
     data.append(byteOf('0' + (m_options.firmware & 0x0F) % 10));
     data.append(byteOf(m_live.digitalInput ? 1 : 0));
     data.append(byteOf(m_live.gsmLevel));
-    data.append(byteOf(1)); // telephone line present
-    data.append(byteOf(m_live.lineSwitched ? 1 : 0));
+    data.append(byteOf(1));                      // telephone line present
+    data.append(byteOf(m_live.lineLed ? 0 : 1)); // the line switch: 0 lights its LED
     data.append(byteOf(m_live.outputs[1] ? 1 : 0));
-    data.append(QByteArray("356938035643809"));
+    data.append(QByteArray("356938035643809")); // IMEI, data 9..23
     return answer(kGprsStatus, data);
 }
 
@@ -635,9 +652,9 @@ QByteArray SimPanel::statusPageAnswer(std::uint8_t command)
         return answer(command, QByteArray(1, '\0'));
     case kFirmwarePercent:
         // Each question finds the download a quarter further, so a test sees
-        // it end after four polls.
-        if (m_live.downloadPercent >= 0)
-            m_live.downloadPercent = std::min(100, m_live.downloadPercent + 25);
+        // it end after four polls; a failed one reports 255 from then on.
+        if (m_live.downloadPercent >= 0 && m_live.downloadPercent < 100)
+            m_live.downloadPercent = m_live.downloadFails ? 255 : std::min(100, m_live.downloadPercent + 25);
         return answer(command, QByteArray(1, byteOf(std::max(0, m_live.downloadPercent))));
     case kConnections:
         return answer(command, QByteArray(1, byteOf(0)) + byteOf(0x05)); // GPRS; Ethernet to IP1 and the cloud

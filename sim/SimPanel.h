@@ -45,13 +45,18 @@ struct LiveState {
     std::bitset<256> bypassed;
     std::array<std::uint8_t, 68> troubles{}; // bit k of byte i = trouble bit 8i + k
     bool siren = false;
-    std::bitset<33> outputs;        // PGM n at n
+    // PGM n at n. QEL Nortak: the PGM command's output number, expander
+    // outputs 1..16 at 1..16 and wireless outputs 1..15 at 17..31.
+    std::bitset<33> outputs;
+    bool panelOutput = false;       // QEL Nortak's own output, switched through the function command
     QDateTime clock;                // the panel clock stands still unless set
     std::uint16_t supplyRaw = 841;  // about 13.8 V
     std::uint16_t batteryRaw = 804; // about 13.2 V
     std::array<std::uint8_t, 4> busDevices{0x11, 0x01, 0x00, 0x00};
-    int downloadPercent = -1;  // firmware download progress; -1 none running
-    bool lineSwitched = false; // model 81
+    int downloadPercent = -1;   // firmware download progress; -1 none running
+    bool downloadFails = false; // the progress answer reports 255 instead of going on
+    std::uint8_t lastReset = 0; // the option of the last reset command; 0 none
+    bool lineLed = true;        // model 81: "Comutar Linha telefônica" lit (status data 7 is 0)
     bool digitalInput = true;
     std::uint8_t gsmLevel = 80;
 };
@@ -130,6 +135,10 @@ public:
     void setBypassed(int zone, bool bypassed);
     void setTrouble(int bit, bool on);
     void setSiren(bool on) { m_live.siren = on; }
+    void setPanelOutput(bool on) { m_live.panelOutput = on; }
+    // From now on the firmware download fails: the next progress answer of
+    // a running download reports 255 and the download is over.
+    void setDownloadFails(bool fails) { m_live.downloadFails = fails; }
     void setOutput(int pgm, bool on)
     {
         if (pgm > 0 && pgm <= outputCount())

@@ -191,6 +191,17 @@ struct ModelInfo {
     int panelNameAddress = 4368;            // where the panel name goes in the common texts
     int zoneExpanders = 4;                  // bus zone expanders named ("Exp. Zonas")
 
+    // --- the event log ------------------------------------------------------------
+    int eventRingStart = 6144;      // the ring of 256 records of 8 bytes
+    int eventPointerAddress = 1021; // the write-pointer byte: the next record written
+    // Records with the partition in bits 0..5 and the blocked flag in bit 6
+    // of their first byte, read with the newer table of event texts.
+    bool extendedEvents = false;
+    int eventZoneBase = 100;     // zone or user = (r3 & 0x0F) * this + r2
+    bool longEventDates = false; // month in r3 and year in r7 whatever the firmware
+    // The texts of codes 45..47 and 173..175 are the newer firmware's.
+    int newEventTextsFrom = kNoFirmware;
+
     constexpr bool extendedMemory() const { return memory != MemoryLayout::Common; }
     constexpr bool relocatedMemory() const { return memory == MemoryLayout::Relocated; }
 };

@@ -28,7 +28,7 @@ constexpr std::size_t kSlotData = 3;
 
 OnlineCore::OnlineCore(Clock &clock, link::ConexaoSession &session, QObject *parent)
     : QObject(parent), m_clock(clock), m_session(session), m_startTimer(clock), m_pauseTimer(clock), m_tickTimer(clock),
-      m_bypassTimer(clock)
+      m_bypassTimer(clock), m_answerTimer(clock), m_progressTimer(clock)
 {
     // Both are emitted from inside the session's processing: the core sends
     // again only once it is done.
@@ -47,6 +47,8 @@ void OnlineCore::prepare(const OnlineClient &client)
     m_pauseTimer.stop();
     m_tickTimer.stop();
     m_bypassTimer.stop();
+    m_answerTimer.stop();
+    m_progressTimer.stop();
     m_running = false;
     m_polling = false;
     m_client = client;
@@ -75,11 +77,16 @@ void OnlineCore::prepare(const OnlineClient &client)
     m_busScanStamp = 0;
     m_busScanRounds = 0;
     m_readBusDevices = true;
-    if (m_variant == OnlineVariant::Novo) {
+    m_framePage = FramePage::Main;
+    m_progressDue = true;
+    m_view.wirelessZones.assign(48, false);
+    // The communicator has no partitions to read.
+    m_needPartitionInfo = m_variant != OnlineVariant::Gprs;
+    if (hasBusPage()) {
         m_view.firmwareText = FirmwareVersionText(m_firmware);
-        // The bus devices are there to read from version 3.80 (compared as
-        // text, as the panel's versions are).
-        m_readBusDevices = m_view.firmwareText.compare(QStringLiteral("3.8")) >= 0;
+        // The bus devices are there to read from version 3.80 (QEL Nortak
+        // 1.8), compared as text, as the panel's versions are.
+        m_readBusDevices = m_view.firmwareText.compare(busPageVersion()) >= 0;
         m_view.busPageVisible = m_readBusDevices;
     }
     updateArmState();
@@ -94,7 +101,11 @@ void OnlineCore::start()
     m_session.setOnlinePageVisible(m_pageVisible);
     m_reconfigureRequested = false;
     configuraPainel();
-    m_startTimer.start(kStartDelayMs, [this] { begin(); });
+    // QEL Nortak's page starts polling at once.
+    if (m_variant == OnlineVariant::Nortak)
+        begin();
+    else
+        m_startTimer.start(kStartDelayMs, [this] { begin(); });
 }
 
 void OnlineCore::begin()
@@ -112,14 +123,17 @@ void OnlineCore::begin()
 
 int OnlineCore::pauseSeconds() const
 {
+    if (m_variant == OnlineVariant::Gprs)
+        return kGprsPauseSeconds;
     return m_session.setup().kind == link::ConnectionKind::PhoneModem ? kModemPauseSeconds : kPauseSeconds;
 }
 
 // A cycle starts again once more whole seconds than the pause have passed
-// since the last one ended.
+// since the last one ended; the communicator's status every 15 s.
 void OnlineCore::startPause()
 {
-    m_pauseTimer.start((pauseSeconds() + 1) * 1000LL, [this] {
+    const qint64 delay = m_variant == OnlineVariant::Gprs ? pauseSeconds() * 1000LL : (pauseSeconds() + 1) * 1000LL;
+    m_pauseTimer.start(delay, [this] {
         m_pollStep = 1;
         pump();
     });
@@ -206,6 +220,8 @@ bool OnlineCore::pass()
         if (m_awaited == 0 && m_session.takesUserCommands()) {
             if (m_pending != NoCommand)
                 enviaComandoUsuario();
+            else if (onFirmwarePage())
+                pollProgress(); // nothing else while the firmware page is shown
             else if (m_pollStep > 0)
                 solicitaDadosAuto();
             moved = true;
@@ -224,6 +240,9 @@ void OnlineCore::finish()
     m_pauseTimer.stop();
     m_tickTimer.stop();
     m_bypassTimer.stop();
+    m_answerTimer.stop();
+    m_progressTimer.stop();
+    m_view.downloadRunning = false;
     emit changed();
     emit ended();
 }
@@ -241,7 +260,15 @@ void OnlineCore::configuraPainel()
 
 void OnlineCore::AtualizaParticionamento()
 {
-    m_view.partitioned = m_host.partitioned && m_host.partitioned();
+    if (m_variant == OnlineVariant::Nortak) {
+        // QEL Nortak keeps its partition-enable flag in bit 0 of its
+        // record's first byte, where the partition read puts it.
+        const std::span<const std::uint8_t> record = m_host.record ? m_host.record() : std::span<const std::uint8_t>();
+        m_view.partitioned = !record.empty() && (record[0] & 0x01);
+    } else {
+        m_view.partitioned = m_host.partitioned && m_host.partitioned();
+    }
+    atualizaEscolhas();
     // TFrameOnline selects "A+B" (or "Completo"); the mask of
     // TFrameOnlineNovo's boxes stays as the operator ticked it.
     if (m_variant == OnlineVariant::Common)
@@ -252,7 +279,8 @@ void OnlineCore::AtualizaParticionamento()
 
 void OnlineCore::updateArmState()
 {
-    m_view.arm = armState(m_variant, m_view.selection, m_view.armedBits, m_view.partitioned);
+    const OnlineVariant rules = m_variant == OnlineVariant::Mezvin ? OnlineVariant::Common : m_variant;
+    m_view.arm = armState(rules, historySelection(), m_view.armedBits, m_view.partitioned);
 }
 
 void OnlineCore::setSelection(std::uint8_t selection)
@@ -264,54 +292,78 @@ void OnlineCore::setSelection(std::uint8_t selection)
 
 bool OnlineCore::send(const QByteArray &block)
 {
-    return m_session.sendUserCommand(block).ok();
+    if (!m_session.sendUserCommand(block).ok())
+        return false;
+    stamp();
+    return true;
+}
+
+// A request of the cycle, awaited until its answer is handled.
+bool OnlineCore::sendRequest(const QByteArray &block, std::uint8_t awaited)
+{
+    if (!send(block))
+        return false;
+    m_awaited = awaited;
+    return true;
+}
+
+// The first step of a cycle: the next partition read while the partition
+// settings are needed, else the function status.
+bool OnlineCore::sendFirstStep()
+{
+    if (!m_needPartitionInfo)
+        return sendRequest(link::TXComandoStatusFuncao(kReadFunctions), 25);
+    static constexpr char kWhich[] = {'=', '>', '?'};
+    Result<link::PartitionRead> read =
+        link::TXComandoPedeParticionamento(m_client.model, kWhich[m_partitionReadStep - 1]);
+    if (!read || !m_session.sendPartitionRead(*read).ok())
+        return false;
+    stamp();
+    m_awaited = static_cast<std::uint8_t>(read->queueCode);
+    return true;
+}
+
+// Every request's stamp: QEL Mezvin and QEL Nortak give its answer up after
+// kAnswerTimeoutMs.
+void OnlineCore::stamp()
+{
+    if (hasAnswerTimeout())
+        m_answerTimer.start(kAnswerTimeoutMs, [this] { onAnswerTimeout(); });
 }
 
 // SynchroSolicitaDadosAuto: the next request of the cycle.
 void OnlineCore::solicitaDadosAuto()
 {
-    if (m_variant == OnlineVariant::Novo && m_busScanStamp > 0 &&
-        (m_clock.nowMs() - m_busScanStamp) / 1000 > kBusScanRoundSeconds) {
+    if (m_variant == OnlineVariant::Mezvin) {
+        solicitaDadosMezvin();
+        return;
+    }
+    if (m_variant == OnlineVariant::Gprs) {
+        solicitaDadosGprs();
+        return;
+    }
+    if (hasBusPage() && m_busScanStamp > 0 && (m_clock.nowMs() - m_busScanStamp) / 1000 > kBusScanRoundSeconds) {
         // A bus scan runs: the device list is read again each round.
         ++m_busScanRounds;
         m_busScanStamp = m_busScanRounds >= kBusScanRounds ? 0 : m_clock.nowMs();
         m_readBusDevices = true;
     }
-    const bool readBus = m_variant == OnlineVariant::Novo && m_readBusDevices;
+    const bool readBus = hasBusPage() && m_readBusDevices;
     bool sent = false;
     switch (m_pollStep) {
     case 1:
-        if (m_needPartitionInfo) {
-            static constexpr char kWhich[] = {'=', '>', '?'};
-            Result<link::PartitionRead> read =
-                link::TXComandoPedeParticionamento(m_client.model, kWhich[m_partitionReadStep - 1]);
-            if (read && m_session.sendPartitionRead(*read).ok()) {
-                m_awaited = static_cast<std::uint8_t>(read->queueCode);
-                sent = true;
-            }
-        } else if (send(link::TXComandoStatusFuncao(kReadFunctions))) {
-            m_awaited = 25;
-            sent = true;
-        }
+        sent = sendFirstStep();
         break;
     case 2:
-        if (send(link::TXComandoReadStatusProblemas(m_client.model))) {
-            m_awaited = 20;
-            sent = true;
-        }
+        sent = sendRequest(link::TXComandoReadStatusProblemas(m_client.model), 20);
         break;
     case 3:
-        if (send(link::TXComandoReadStatus())) {
-            m_awaited = 23;
-            sent = true;
-        }
+        sent = sendRequest(link::TXComandoReadStatus(), 23);
         break;
     case 4:
-        if (send(link::TXComandoDispositivosBarramento())) {
-            m_awaited = 35;
+        sent = sendRequest(link::TXComandoDispositivosBarramento(), 35);
+        if (sent)
             m_readBusDevices = false;
-            sent = true;
-        }
         break;
     default:
         break;
@@ -378,9 +430,9 @@ bool OnlineCore::startBypass()
 {
     if (!bypassEnabled())
         return false;
-    // Without the bypass-status read (TFrameOnline below firmware 0x30) the
-    // dialog opens on the flags as they are.
-    const bool readFirst = m_variant == OnlineVariant::Novo || m_firmware >= 0x30;
+    // Without the bypass-status read (TFrameOnline and QEL Mezvin below
+    // firmware 0x30) the dialog opens on the flags as they are.
+    const bool readFirst = m_variant == OnlineVariant::Novo || m_variant == OnlineVariant::Nortak || m_firmware >= 0x30;
     if (readFirst && !setPending(ReadBypass))
         return false;
     m_bypassBusy = true;
@@ -415,12 +467,12 @@ void OnlineCore::bypassCancelled()
 
 bool OnlineCore::armEnabled() const
 {
-    return m_running && m_pending == NoCommand && m_awaited != ArmDisarm;
+    return m_running && m_variant != OnlineVariant::Gprs && m_pending == NoCommand && m_awaited != ArmDisarm;
 }
 
 bool OnlineCore::setClockEnabled() const
 {
-    return m_running && m_pending == NoCommand && m_awaited != SetClock;
+    return m_running && m_variant != OnlineVariant::Gprs && m_pending == NoCommand && m_awaited != SetClock;
 }
 
 bool OnlineCore::clearAlarmsEnabled() const
@@ -430,7 +482,7 @@ bool OnlineCore::clearAlarmsEnabled() const
 
 bool OnlineCore::bypassEnabled() const
 {
-    return m_running && m_pending == NoCommand && !m_bypassBusy;
+    return m_running && m_variant != OnlineVariant::Gprs && m_pending == NoCommand && !m_bypassBusy;
 }
 
 bool OnlineCore::sirenOffEnabled() const
@@ -440,29 +492,37 @@ bool OnlineCore::sirenOffEnabled() const
 
 bool OnlineCore::pgmEnabled(int pgm) const
 {
-    if (pgm < 1 || pgm > onlineOutputCount(m_client.model) || !m_running || m_pending != NoCommand)
+    if (m_variant == OnlineVariant::Gprs || pgm < 1 || pgm > onlineOutputCount(m_client.model) || !m_running ||
+        m_pending != NoCommand)
         return false;
-    // PGM 1..3 follow the function status, PGM 4..19 the general status.
-    const bool known = pgm <= 3 ? m_view.functionsKnown : !m_view.modelText.isEmpty();
+    // PGM 1..3 (QEL Nortak: the panel's own) follow the function status, the
+    // others the general status.
+    const int fromFunctions = m_variant == OnlineVariant::Nortak ? 1 : 3;
+    const bool known = pgm <= fromFunctions ? m_view.functionsKnown : !m_view.modelText.isEmpty();
     return known && m_awaited != 58 + pgm;
 }
 
 bool OnlineCore::busScanEnabled() const
 {
-    return m_running && m_pending == NoCommand && m_variant == OnlineVariant::Novo && m_view.busPageVisible &&
-           m_client.manualBusScan && m_awaited != BusScan;
+    if (!m_running || m_pending != NoCommand || m_awaited == BusScan)
+        return false;
+    if (m_variant == OnlineVariant::Mezvin)
+        return busSearchShown();
+    return hasBusPage() && m_view.busPageVisible && m_client.manualBusScan;
 }
 
 // SynchroEnviaComandoUsuario: the pending command goes out and is awaited.
 void OnlineCore::enviaComandoUsuario()
 {
     const std::uint8_t code = m_pending;
-    QByteArray block;
-    switch (code) {
+    QByteArray block = familyCommand(code);
+    switch (block.isEmpty() ? code : std::uint8_t(NoCommand)) {
+    case NoCommand:
+        break;
     case ArmDisarm:
-        m_selectionSent = m_view.selection;
+        m_selectionSent = historySelection();
         m_armedAtSend = m_view.arm.armed;
-        block = link::TXComandoAtivacaoRemota(m_selectionSent);
+        block = link::TXComandoAtivacaoRemota(armSelectionByte());
         break;
     case SetClock:
         block = link::TXComandoClockAdjust(clockBytes(m_clockToSend));
@@ -521,6 +581,7 @@ void OnlineCore::onExchangeEnded()
     // idle session with nothing queued has really dropped the answer.
     if (m_polling && m_awaited != 0 && m_session.state() == link::ConexaoSession::Idle &&
         !m_session.userCommandHeld() && !m_session.answerQueue().hasUnread()) {
+        progressGivenUp();
         m_awaited = 0;
         m_bypassBusy = false;
         m_view.outcome = Translate("Sem resposta da central");
@@ -540,6 +601,11 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
             m_host.history(action);
         m_view.outcome = HistoryActionName(action) + QStringLiteral(": ") + Translate("comando aceito pela central");
     };
+    if (trataDadosFamilia(type, data, echoAndData)) {
+        m_awaited = 0;
+        m_answerTimer.stop();
+        return;
+    }
     switch (type) {
     case 20:
         m_view.troubles =
@@ -552,7 +618,8 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
             emit warning(Translate("Aviso"),
                          Translate("Existem zonas abertas.") + QLatin1Char('\n') + Translate("Operação não realizada"));
         } else {
-            accepted(armHistoryCode(m_variant, m_view.partitioned, m_armedAtSend, m_selectionSent));
+            accepted(armHistoryCode(m_variant == OnlineVariant::Mezvin ? OnlineVariant::Common : m_variant,
+                                    m_view.partitioned, m_armedAtSend, m_selectionSent));
         }
         break;
     case 23:
@@ -574,9 +641,12 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
     case ClearAlarms:
         accepted(history_action::LimpezaDisparos);
         break;
-    case ReadBypass:
-        atualizaZonasAnuladas(data.first(static_cast<std::size_t>(modelInfo(m_client.model).bypassBitmapBytes)));
+    case ReadBypass: {
+        // QEL Mezvin reports zones 1..48 in six bytes.
+        const int bytes = m_variant == OnlineVariant::Mezvin ? 6 : modelInfo(m_client.model).bypassBitmapBytes;
+        atualizaZonasAnuladas(data.first(static_cast<std::size_t>(bytes)));
         break;
+    }
     case 35:
         if (m_variant == OnlineVariant::Novo) {
             log(QStringLiteral("Tratando barramento"), echoAndData.first(4));
@@ -584,7 +654,13 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
         }
         break;
     case kPartitionEnable:
-        m_partitionReadStep = 2;
+        if (layout.partitionReads > 1) {
+            m_partitionReadStep = 2;
+            break;
+        }
+        // QEL Nortak reads the partition-enable flag only.
+        m_needPartitionInfo = false;
+        AtualizaParticionamento();
         break;
     case kPartitionZones:
         if (layout.partitionReads > 2) {
@@ -601,6 +677,7 @@ void OnlineCore::trataDados(const std::array<std::uint8_t, 121> &slot)
         break; // answers the page does not use
     }
     m_awaited = 0;
+    m_answerTimer.stop();
 }
 
 // AtualizaStatusGeral.
@@ -635,7 +712,7 @@ void OnlineCore::atualizaStatusGeral(std::span<const std::uint8_t> data)
         log(QStringLiteral("Status PGM"));
         for (int n = 4; n <= 19; ++n)
             m_view.pgm[static_cast<std::size_t>(n - 1)] = (status.pgm4to19 >> (n - 4)) & 1u;
-        if (!m_view.busPageVisible && m_view.firmwareText.compare(QStringLiteral("3.8")) >= 0) {
+        if (!m_view.busPageVisible && m_view.firmwareText.compare(busPageVersion()) >= 0) {
             m_view.busPageVisible = true;
             m_readBusDevices = true;
         }

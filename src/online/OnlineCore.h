@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Result.h"
 #include "online/BypassSelection.h"
+#include "online/OnlineFamilies.h"
 #include "online/OnlineStatus.h"
 #include "online/OnlineTrace.h"
 
@@ -35,6 +36,13 @@ struct OnlineHost {
     std::function<void(std::uint8_t firmware)> editorFirmware;
     // Bit 0 of the configuration's partition-enable byte.
     std::function<bool()> partitioned;
+    // The configuration record the page consults: QEL Mezvin's partition
+    // and stay zones, QEL Nortak's zones of partitions A..H.
+    std::function<std::span<const std::uint8_t>()> record;
+    // The operator's level (1..4): the firmware download and the reset of
+    // the panel's programming are open to levels 1 and 2 only. Without it
+    // they are open (qelctl speaks for the panel password's holder).
+    std::function<int()> operatorLevel;
 };
 
 // The client the next online session is for.
@@ -45,6 +53,8 @@ struct OnlineClient {
     QString name;               // names the online trace file
     bool trace = false;         // [Comunicacao] Log
     bool manualBusScan = false; // "Varredura manual do barramento"
+    bool troubleBytes = false;  // [Comunicacao] BytesTrouble: QEL Mezvin's raw trouble bytes
+    bool downloadDev = false;   // [Comunicacao] DownloadDEV: "Iniciar download BETA" shown
 };
 
 // Bus devices of TFrameOnlineNovo: keypads 1..4, receivers 1..4, PGM
@@ -71,7 +81,7 @@ struct OnlineView {
     // Siren and outputs.
     bool pgmGroupVisible = true;
     bool siren = false;
-    std::array<bool, 19> pgm{}; // PGM n at n - 1
+    std::array<bool, 33> pgm{}; // PGM n (QEL Nortak: output tag n) at n - 1
     bool functionsKnown = false;
     // Troubles: the list and the ticker's five rows.
     QStringList troubles;
@@ -83,6 +93,42 @@ struct OnlineView {
     // The outcome of the operator's last command, untranslated pieces
     // already translated; empty until one ends.
     QString outcome;
+
+    // Firmware download over the cloud (QEL Mezvin / Drumel, QEL Nortak).
+    bool downloadRunning = false;
+    int downloadPercent = 0;
+
+    // QEL Mezvin / QEL Drumel.
+    MezvinChoices choices;
+    MezvinChoice choice = MezvinChoice::Full;
+    std::vector<bool> wirelessZones; // zone n at n - 1
+    bool wirelessZonesKnown = false;
+    WirelessSensors sensors;
+    bool sensorsKnown = false;
+    NetworkCard network;
+    bool networkKnown = false;
+    Cellular cellular;
+    bool cellularKnown = false;
+    MezvinBusDevices mezvinBus;
+    bool mezvinBusKnown = false;
+    Connections connections;
+    bool connectionsKnown = false;
+
+    // QEL Nortak: the partitions with zones (boxes enabled when
+    // partitioned) and the bus devices.
+    std::array<bool, 8> partitionHasZones{};
+    NortakBusDevices nortakBus;
+
+    // The GPRS communicator.
+    GprsStatus gprs;
+    bool gprsKnown = false;
+};
+
+// The page of a frame with several: what the poll cycle does depends on it.
+enum class FramePage {
+    Main,     // zones, troubles, clock (and every page without polls of its own)
+    Status,   // QEL Mezvin's "Status": its items are refreshed continuously
+    Firmware, // "Firmware": only the download's progress is polled
 };
 
 // The machinery every online frame shares, without widgets: the poll cycle
@@ -99,7 +145,7 @@ class OnlineCore : public QObject {
     Q_OBJECT
 public:
     // The operator's commands (pending codes); PGM n of TFrameOnlineNovo is
-    // 58 + n for n = 4..19.
+    // 58 + n for n = 4..19, QEL Nortak's output tag t is 58 + t (t = 1..32).
     enum Command : std::uint8_t {
         NoCommand = 0,
         ArmDisarm = 22,
@@ -113,6 +159,12 @@ public:
         Pgm1 = 59,
         Pgm2 = 60,
         Pgm3 = 61,
+        FirmwareStart = 36,
+        FirmwarePercent = 37,
+        FirmwareStartVariant = 40,
+        ResetProgramming = 57,
+        GprsPgm = 30,
+        GprsLineSwitch = 29,
     };
     static constexpr qint64 kStartDelayMs = 2000;
     static constexpr qint64 kTickMs = 1000;
@@ -121,6 +173,12 @@ public:
     static constexpr int kPauseSeconds = 4;
     static constexpr int kBusScanRoundSeconds = 10;
     static constexpr int kBusScanRounds = 5;
+    // QEL Mezvin and QEL Nortak give an awaited answer up after this long.
+    static constexpr qint64 kAnswerTimeoutMs = 10000;
+    // The communicator's status is asked for this often.
+    static constexpr int kGprsPauseSeconds = 15;
+    // The download's progress is asked for once a second.
+    static constexpr qint64 kProgressPollMs = 1000;
 
     OnlineCore(Clock &clock, link::ConexaoSession &session, QObject *parent = nullptr);
     ~OnlineCore() override;
@@ -151,8 +209,22 @@ public:
     bool setClock(const QDateTime &when);
     bool clearAlarms();
     bool sirenOff();
-    bool switchPgm(int pgm); // 1..3, or 4..19 on TFrameOnlineNovo
+    bool switchPgm(int pgm); // 1..3, 4..19 on TFrameOnlineNovo, tags 1..32 on QEL Nortak
     bool busScan();
+    // The frame's page (QEL Mezvin, QEL Nortak).
+    void setFramePage(FramePage page);
+    FramePage framePage() const { return m_framePage; }
+    // QEL Mezvin: the arm choice.
+    void setChoice(MezvinChoice choice);
+    // Firmware download: variant 0 "Iniciar download", 1 "... BETA"
+    // (QEL Mezvin from firmware 0x18), refused to levels 3 and 4.
+    bool startFirmwareDownload(std::uint8_t variant = 0);
+    // QEL Mezvin's "Reset" page: one of resetOptions(); 0 sends nothing.
+    // The reset of the programming is refused to levels 3 and 4.
+    bool sendReset(std::uint8_t option);
+    // The communicator: "Acionar" and "Comutar".
+    bool gprsSwitchPgm();
+    bool gprsSwitchLine();
     // "Anulação de zonas": the panel's bypasses are read (firmware 0x30 and
     // up on TFrameOnline), and bypassDialogRequested() follows.
     bool startBypass();
@@ -170,10 +242,25 @@ public:
     bool sirenOffEnabled() const;
     bool pgmEnabled(int pgm) const;
     bool busScanEnabled() const;
+    bool firmwareDownloadEnabled() const;
+    bool resetEnabled() const;
+    bool gprsPgmEnabled() const;
+    bool gprsLineEnabled() const;
+    // What the frame shows (by firmware): QEL Mezvin's "Sensores sem fio"
+    // (above 0x18), "Reset" (0x30 and up), "Busca Dispositivos" (above 0x32),
+    // "Iniciar download BETA" ([Comunicacao] DownloadDEV); QEL Nortak's
+    // "Barramento" (version 1.8 and up).
+    bool wirelessPageShown() const;
+    // The operator may start a firmware download or wipe the programming
+    // (levels 1 and 2).
+    bool levelAllows() const;
+    bool resetPageShown() const;
+    bool busSearchShown() const;
 
     const OnlineView &view() const { return m_view; }
     OnlineVariant variant() const { return m_variant; }
     std::uint8_t model() const { return m_client.model; }
+    const OnlineClient &client() const { return m_client; }
     std::uint8_t firmware() const { return m_firmware; }
     // The program-wide bypassed-zone flags and the bypass dialog's selection.
     BypassedFlags &bypassedFlags() { return m_bypassedFlags; }
@@ -196,6 +283,8 @@ signals:
     void bypassReportArrived();
     // A box for the operator ("Aviso" when an arming is refused).
     void warning(const QString &caption, const QString &text);
+    // An information box ("Informação").
+    void information(const QString &caption, const QString &text);
     // A line for the main window's status bar.
     void statusMessage(const QString &text);
     // The polling ended with the session (EncerramentoOnline).
@@ -215,9 +304,31 @@ private:
     void atualizaZonasAnuladas(std::span<const std::uint8_t> data);
     void atualizaDispositivos(std::span<const std::uint8_t> data);
     void atualizaVersaoFirmware(std::uint8_t firmware);
+    // The frames of their own: OnlineCoreFamilies.cpp.
+    void solicitaDadosMezvin();
+    void solicitaDadosGprs();
+    bool pollProgress();
+    bool trataDadosFamilia(std::uint8_t type, std::span<const std::uint8_t> data,
+                           std::span<const std::uint8_t> echoAndData);
+    QByteArray familyCommand(std::uint8_t code);
+    void atualizaStatusNortak(std::span<const std::uint8_t> data, std::span<const std::uint8_t> echoAndData);
+    void atualizaStatusGprs(std::span<const std::uint8_t> data);
+    void atualizaDownload(std::uint8_t percent);
+    void progressGivenUp();
+    void atualizaEscolhas();
+    void onAnswerTimeout();
+    bool hasAnswerTimeout() const;
+    bool hasBusPage() const;
+    bool onFirmwarePage() const;
+    QString busPageVersion() const;
+    std::uint8_t armSelectionByte() const;
+    std::uint8_t historySelection() const;
     void updateArmState();
     bool setPending(std::uint8_t code);
     bool send(const QByteArray &block);
+    bool sendRequest(const QByteArray &block, std::uint8_t awaited);
+    bool sendFirstStep();
+    void stamp();
     void onExchangeEnded();
     void onTick();
     void startPause();
@@ -236,6 +347,8 @@ private:
     ClockTimer m_pauseTimer;
     ClockTimer m_tickTimer;
     ClockTimer m_bypassTimer;
+    ClockTimer m_answerTimer;   // QEL Mezvin / QEL Nortak: the awaited answer's time-out
+    ClockTimer m_progressTimer; // the next question for the download's progress
 
     bool m_running = false;
     bool m_polling = false; // past the start delay
@@ -262,6 +375,11 @@ private:
     bool m_readBusDevices = true;
     qint64 m_busScanStamp = 0; // 0: no scan running
     int m_busScanRounds = 0;
+    // The frames of their own.
+    FramePage m_framePage = FramePage::Main;
+    bool m_progressDue = true;
+    std::uint8_t m_downloadVariant = 0;
+    std::uint8_t m_resetOption = 0;
 };
 
 } // namespace qel::online

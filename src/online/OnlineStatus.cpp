@@ -3,6 +3,7 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "online/BypassSelection.h"
+#include "online/OnlineFamilies.h"
 
 #include <QLocale>
 
@@ -43,7 +44,19 @@ void appendOnce(QStringList &list, const QString &text)
 
 OnlineVariant onlineVariant(std::uint8_t model)
 {
-    return modelInfo(model).onlineFrame == OnlineFrameKind::OnlineNovo ? OnlineVariant::Novo : OnlineVariant::Common;
+    switch (modelInfo(model).onlineFrame) {
+    case OnlineFrameKind::OnlineNovo:
+        return OnlineVariant::Novo;
+    case OnlineFrameKind::OnlineQELMezvin:
+        return OnlineVariant::Mezvin;
+    case OnlineFrameKind::OnlineQELNortak:
+        return OnlineVariant::Nortak;
+    case OnlineFrameKind::OnlineGPRS:
+        return OnlineVariant::Gprs;
+    case OnlineFrameKind::Online:
+        break;
+    }
+    return OnlineVariant::Common;
 }
 
 bool commonOnlinePage(std::uint8_t model)
@@ -54,27 +67,62 @@ bool commonOnlinePage(std::uint8_t model)
 
 VariantLayout variantLayout(OnlineVariant variant)
 {
-    if (variant == OnlineVariant::Novo)
+    switch (variant) {
+    case OnlineVariant::Novo:
         return {.zoneGroups = 8,
                 .partitions = 4,
                 .statusBytes = 36,
                 .troubleBytes = 27,
                 .partitionReads = 3,
                 .pgmOutputs = 19};
+    case OnlineVariant::Mezvin:
+        return {.zoneGroups = 6,
+                .partitions = 2,
+                .statusBytes = 25,
+                .troubleBytes = 19,
+                .partitionReads = 3,
+                .pgmOutputs = 2};
+    case OnlineVariant::Nortak:
+        return {.zoneGroups = 32,
+                .partitions = 8,
+                .statusBytes = 79,
+                .troubleBytes = 68,
+                .partitionReads = 1,
+                .pgmOutputs = kNortakOutputs};
+    case OnlineVariant::Gprs:
+        return {.zoneGroups = 0,
+                .partitions = 0,
+                .statusBytes = 24,
+                .troubleBytes = 0,
+                .partitionReads = 0,
+                .pgmOutputs = 1};
+    case OnlineVariant::Common:
+        break;
+    }
     return {
         .zoneGroups = 6, .partitions = 2, .statusBytes = 25, .troubleBytes = 15, .partitionReads = 2, .pgmOutputs = 2};
 }
 
 int onlineZoneCount(std::uint8_t model)
 {
-    return std::min(ZoneCount(model), 8 * variantLayout(onlineVariant(model)).zoneGroups);
+    switch (onlineVariant(model)) {
+    case OnlineVariant::Mezvin:
+        return 48; // QEL Drumel's zones 13..24 are not there but keep their places
+    case OnlineVariant::Nortak:
+        return 250;
+    case OnlineVariant::Gprs:
+        return 0;
+    default:
+        return std::min(ZoneCount(model), 8 * variantLayout(onlineVariant(model)).zoneGroups);
+    }
 }
 
 int onlineOutputCount(std::uint8_t model)
 {
-    if (onlineVariant(model) == OnlineVariant::Novo)
-        return variantLayout(OnlineVariant::Novo).pgmOutputs;
-    return modelInfo(model).singlePgmAtBit5 ? 1 : 2;
+    const OnlineVariant variant = onlineVariant(model);
+    if (variant == OnlineVariant::Common)
+        return modelInfo(model).singlePgmAtBit5 ? 1 : 2;
+    return variantLayout(variant).pgmOutputs;
 }
 
 PanelStatus decodeStatus(std::span<const std::uint8_t> data, OnlineVariant variant)
@@ -142,6 +190,10 @@ QString onlineModelText(std::uint8_t model, OnlineVariant variant)
 {
     if (variant == OnlineVariant::Common && findModel(model) == nullptr)
         return QStringLiteral("QEL 20") + QStringLiteral("%1").arg(model, 2, 16, QLatin1Char('0')).toUpper();
+    if (variant == OnlineVariant::Nortak)
+        return nortakModelText(model);
+    if (variant == OnlineVariant::Gprs)
+        return gprsModelText(model);
     return ModelName(model);
 }
 
@@ -266,8 +318,9 @@ ArmState armState(OnlineVariant variant, std::uint8_t selection, std::uint8_t ar
 {
     ArmState s;
     s.clearAlarmsAllowed = true;
-    if (variant == OnlineVariant::Novo) {
-        s.armed = armedBits & 0x0F;
+    if (variant == OnlineVariant::Novo || variant == OnlineVariant::Nortak) {
+        // QEL Nortak is armed when any of its eight partitions is.
+        s.armed = variant == OnlineVariant::Novo ? (armedBits & 0x0F) != 0 : armedBits != 0;
         s.caption = QStringLiteral("Alterar estado");
         return s;
     }
@@ -294,7 +347,13 @@ int armHistoryCode(OnlineVariant variant, bool partitioned, bool armed, std::uin
     if (!partitioned) {
         // QEL Fosken's mask holds "Completo" in bit 0 and "Stay" in bit 4:
         // only the stay box makes a night arming.
-        const bool night = variant == OnlineVariant::Novo ? (selection & 0xF0) != 0 : selection == 1;
+        // QEL Nortak has no stay arming; QEL Mezvin passes its choice as
+        // TFrameOnline's selection.
+        bool night = selection == 1;
+        if (variant == OnlineVariant::Novo)
+            night = (selection & 0xF0) != 0;
+        else if (variant == OnlineVariant::Nortak)
+            night = false;
         if (armed)
             return night ? 86 : 85;
         return night ? 81 : 80;

@@ -16,12 +16,15 @@
 // colours and the clock command's bytes.
 namespace qel::online {
 
-// The two frames of the common panels: TFrameOnline (every model without a
-// frame of its own) and TFrameOnlineNovo (QEL Fosken, 64 zones, four
-// partitions, PGM 4..19 and bus devices).
-enum class OnlineVariant { Common, Novo };
+// The online frames: TFrameOnline (every model without a frame of its own),
+// TFrameOnlineNovo (QEL Fosken, 64 zones, four partitions, PGM 4..19 and bus
+// devices), TFrameOnlineQELMezvin (QEL Mezvin and QEL Drumel: status pages,
+// wireless sensors, firmware download, resets), TFrameOnlineQELNortak (250
+// zones, partitions A..H, 32 outputs) and TFrameOnlineGPRS (the GPRS
+// communicator: one status page, its output and line switch).
+enum class OnlineVariant { Common, Novo, Mezvin, Nortak, Gprs };
 OnlineVariant onlineVariant(std::uint8_t model);
-// The model's online page is one of these two.
+// The model's online page is TFrameOnline or TFrameOnlineNovo.
 bool commonOnlinePage(std::uint8_t model);
 
 // What differs between the two frames' answers.

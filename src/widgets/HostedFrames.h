@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -57,6 +59,17 @@ class EventsFrame : public HostedFrame {
 public:
     using HostedFrame::HostedFrame;
     virtual void IniciaFrame() {}
+    // The event ring of a download the link completed, in the memory image
+    // it filled; `firmware` is the panel's version byte.
+    virtual void eventosRecebidos(const QByteArray &image, std::uint8_t firmware)
+    {
+        (void)image;
+        (void)firmware;
+    }
+
+signals:
+    // "Baixar novos eventos".
+    void downloadRequested();
 };
 
 // A page whose frame is not part of this version: an honest notice instead of

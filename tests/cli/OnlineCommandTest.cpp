@@ -38,13 +38,20 @@ protected:
     {
         // The texts come out as the operator reads them.
         ASSERT_TRUE(test::installLanguageFile(home));
+        ASSERT_NO_FATAL_FAILURE(startPanel(model::QELVeskal, 0x30));
+        setPartitioned(true);
+    }
+
+    void startPanel(std::uint8_t model, std::uint8_t firmware)
+    {
+        panelModel = model;
+        panelFirmware = firmware;
         sim::SimulatorOptions options;
-        options.panel.model = model::QELVeskal;
-        options.panel.firmware = 0x30;
+        options.panel.model = model;
+        options.panel.firmware = firmware;
         options.tcpPort = 0;
         options.serial = true;
         ASSERT_NO_FATAL_FAILURE(test::startSimulator(simulator, options));
-        setPartitioned(true);
     }
 
     sim::SimPanel &panel() { return *simulator.panel(); }
@@ -59,10 +66,9 @@ protected:
     // first poll already decodes the siren and the outputs.
     QStringList linkArgs(Via via = Via::Tcp, bool firmwareGiven = true) const
     {
-        QStringList args{"--model", "24", "--password", "402615"};
+        QStringList args{"--model", QString::number(panelModel), "--password", "402615"};
         if (firmwareGiven)
-            args << "--fw"
-                 << "0x30";
+            args << "--fw" << QStringLiteral("0x%1").arg(panelFirmware, 2, 16, QLatin1Char('0'));
         if (via == Via::Tcp)
             args << "--tcp" << QStringLiteral("127.0.0.1:%1").arg(simulator.tcp()->port());
         else
@@ -125,6 +131,8 @@ protected:
 
     test::TempHome home;
     sim::Simulator simulator;
+    std::uint8_t panelModel = 0;
+    std::uint8_t panelFirmware = 0;
     QString out, err;
 };
 
@@ -504,18 +512,20 @@ TEST_F(OnlineCommand, HelpListsItAndItsJsonKeys)
     const qsizetype from = text.indexOf("--json:");
     ASSERT_GE(from, 0) << text.toStdString();
     const QString keys = text.mid(from, text.indexOf("Exit:") - from);
-    for (const char *key : {"model",       "modelText", "firmware",  "panelDate", "panelTime", "supply",   "battery",
-                            "partitioned", "armed",     "zoneCount", "open",      "violated",  "bypassed", "troubles",
-                            "siren",       "outputs",   "time",      "changes",   "command",   "accepted", "text"})
+    for (const char *key :
+         {"model", "modelText", "firmware", "panelDate", "panelTime", "supply", "battery", "partitioned", "armed",
+          "zoneCount", "open", "violated", "bypassed", "troubles", "siren", "outputs", "time", "changes", "command",
+          "accepted", "text",
+          // QEL Mezvin, QEL Nortak, the GPRS communicator.
+          "name", "wirelessZones", "wirelessSensors", "network", "cellular", "busDevices", "builtInReceiver",
+          "connections", "digitalInput", "gsmLevel", "linePresent", "lineSwitch", "imei"})
         EXPECT_TRUE(keys.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(key)))) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OnlineUsage,
     ::testing::Values(
-        UsageCase{"NoModel", {"--tcp", "TCP"}, "--model"},
-        UsageCase{"ModelOfAnotherOnlinePage", {"--model", "52", "--tcp", "TCP"}, "QEL Mezvin (52)"},
-        UsageCase{"NoLink", {"--model", "24"}, "give one of --tcp"},
+        UsageCase{"NoModel", {"--tcp", "TCP"}, "--model"}, UsageCase{"NoLink", {"--model", "24"}, "give one of --tcp"},
         UsageCase{"TwoCommands", {"--model", "24", "--tcp", "TCP", "--arm", "A", "--clear-alarms"}, "one command"},
         UsageCase{"WatchWithACommand", {"--model", "24", "--tcp", "TCP", "--watch", "--arm", "A"}, "--watch"},
         UsageCase{"PartitionCOnATwoPartitionPanel", {"--model", "24", "--tcp", "TCP", "--arm", "C"}, "PART"},
@@ -530,8 +540,772 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "ClockBefore2000", {"--model", "24", "--tcp", "TCP", "--set-clock", "1999-12-31T10:00:00"}, "2000 to 2099"},
         UsageCase{"StrayWord", {"--model", "24", "--tcp", "TCP", "status"}, "unexpected status"},
-        UsageCase{"PasswordOfFiveDigits", {"--model", "24", "--tcp", "TCP", "--password", "40261"}, "six digits"}),
+        UsageCase{"PasswordOfFiveDigits", {"--model", "24", "--tcp", "TCP", "--password", "40261"}, "six digits"},
+        // The commands of QEL Mezvin, QEL Nortak and the GPRS communicator.
+        UsageCase{"ResetProgrammingWithoutYes", {"--model", "52", "--tcp", "TCP", "--reset", "programming"}, "--yes"},
+        UsageCase{"ResetOfSomethingElse", {"--model", "52", "--tcp", "TCP", "--reset", "events"}, "--reset users|"},
+        UsageCase{"ResetOnQelNortak", {"--model", "37", "--tcp", "TCP", "--reset", "zones"}, "QEL Nortak (37)"},
+        UsageCase{"FirmwareDownloadWithoutYes", {"--model", "37", "--tcp", "TCP", "--firmware-download"}, "--yes"},
+        UsageCase{"FirmwareDownloadOnACommonModel",
+                  {"--model", "24", "--tcp", "TCP", "--firmware-download", "--yes"},
+                  "--firmware-download"},
+        UsageCase{"BetaAlone", {"--model", "52", "--tcp", "TCP", "--beta"}, "--beta"},
+        UsageCase{"BetaOnQelNortak",
+                  {"--model", "37", "--tcp", "TCP", "--firmware-download", "--beta", "--yes"},
+                  "one firmware download only"},
+        UsageCase{"LineOnAnAlarmPanel", {"--model", "52", "--tcp", "TCP", "--line", "on"}, "--line"},
+        UsageCase{"LineStateMisspelt", {"--model", "81", "--tcp", "TCP", "--line", "lit"}, "--line on|off"},
+        UsageCase{"ArmTheCommunicator", {"--model", "81", "--tcp", "TCP", "--arm", "all"}, "--line on|off only"},
+        UsageCase{"CommunicatorOutput2", {"--model", "81", "--tcp", "TCP", "--output", "2", "on"}, "N is 1"},
+        UsageCase{"NortakOutput33", {"--model", "37", "--tcp", "TCP", "--output", "33", "on"}, "1 to 32"},
+        UsageCase{"NortakPartitionI", {"--model", "37", "--tcp", "TCP", "--arm", "A,I"}, "A to H"},
+        UsageCase{"NortakZone251", {"--model", "37", "--tcp", "TCP", "--bypass", "64,251"}, "1 to 250"},
+        UsageCase{"DrumelPartitionA", {"--model", "54", "--tcp", "TCP", "--arm", "A"}, "all or stay"},
+        UsageCase{"DrumelZone13", {"--model", "54", "--tcp", "TCP", "--bypass", "13"}, "1 to 12 and 25 to 48"},
+        UsageCase{"MezvinStayC", {"--model", "52", "--tcp", "TCP", "--disarm", "stay-C"}, "stay-B"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+
+// --- QEL Mezvin / QEL Drumel, QEL Nortak and the GPRS communicator ---------
+
+// Each test starts the panel of its family itself.
+class OnlineFamily : public OnlineCommand {
+public:
+    // For the cases' set-up.
+    void partitioned(bool on) { setPartitioned(on); }
+    // QEL Mezvin's configuration as the partition reads find it: zones 1-4 in
+    // partition A, 5-8 in B, zones 1 and 2 stay zones.
+    void mezvinPartitions()
+    {
+        for (int a = 0x0100; a < 0x0120; ++a)
+            panel().memory().set(a, 0);
+        for (int a = 0x0178; a < 0x0180; ++a)
+            panel().memory().set(a, 0);
+        panel().memory().set(0x0100, 0x0F);
+        panel().memory().set(0x0108, 0xF0);
+        panel().memory().set(0x0178, 0x03);
+    }
+
+protected:
+    void SetUp() override { ASSERT_TRUE(test::installLanguageFile(home)); }
+};
+
+// The lines of `text` hold `expected` as whole lines, in this order.
+::testing::AssertionResult hasLinesInOrder(const QString &text, const QStringList &expected)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &line : expected) {
+        const qsizetype found = lines.indexOf(line, at);
+        if (found < 0)
+            return ::testing::AssertionFailure() << "missing or out of order: \"" << line.toStdString() << "\" in\n"
+                                                 << text.toStdString();
+        at = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct FamilyStatusCase {
+    const char *name;
+    std::uint8_t model;
+    std::uint8_t firmware;
+    std::function<void(OnlineFamily &, sim::SimPanel &)> before;
+    QStringList lines;         // in this order
+    QStringList absent;        // no line starts with these
+    QList<std::uint8_t> asked; // requests the panel must have had
+    bool exact;                // the lines are the whole status
+};
+void PrintTo(const FamilyStatusCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OnlineFamilyStatus : public OnlineFamily, public ::testing::WithParamInterface<FamilyStatusCase> {};
+
+TEST_P(OnlineFamilyStatus, ShowsWhatItsPageShows)
+{
+    const FamilyStatusCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startPanel(c.model, c.firmware));
+    c.before(*this, panel());
+    ASSERT_EQ(run(linkArgs()), 0) << err.toStdString();
+    if (c.exact)
+        EXPECT_EQ(out, c.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    else
+        EXPECT_TRUE(hasLinesInOrder(out, c.lines));
+    for (const QString &label : c.absent)
+        EXPECT_FALSE(
+            QRegularExpression(QStringLiteral("(^|\n)") + QRegularExpression::escape(label)).match(out).hasMatch())
+            << label.toStdString() << " in\n"
+            << out.toStdString();
+    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
+    for (std::uint8_t code : c.asked)
+        EXPECT_FALSE(received(code).isEmpty()) << "request " << int(code) << " was not sent";
+    // Looking changes nothing.
+    for (std::uint8_t code : {22, 27, 30, 36, 40, 57})
+        EXPECT_TRUE(received(code).isEmpty()) << "command " << int(code) << " was sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, OnlineFamilyStatus,
+    ::testing::Values(
+        // The status page's items: network card, cellular module, bus devices
+        // (two of each on model 54), connections; the wireless sensors of
+        // firmware above 0x18.
+        FamilyStatusCase{"Drumel",
+                         model::QELDrumel,
+                         0x30,
+                         [](OnlineFamily &f, sim::SimPanel &p) {
+                             f.partitioned(true); // not on this model
+                             p.setZoneOpen(5, true);
+                             p.setZoneOpen(30, true);
+                             p.setZoneViolated(47, true);
+                             p.live().busDevices[0] = 0x26; // keypads 2 and 3, receiver 2
+                         },
+                         {"Model:        QEL Drumel (54)",
+                          "Firmware:     3.00",
+                          "Panel clock:  01/01/2024 12:00",
+                          "Partitions:   not partitioned; armed: none",
+                          "Open zones:   5, 30",
+                          "Alarm memory: 47",
+                          "Bypassed:     none",
+                          "Troubles:     none",
+                          "Siren:        off",
+                          "Outputs:      PGM 1 off, PGM 2 off",
+                          "Wireless:     zones 25, 26, 27, 28",
+                          "Sensors:      zone 25 supervised, signal 80 %",
+                          "              zone 26 supervised, signal 80 %",
+                          "              zone 27 supervised, signal 80 %",
+                          "              zone 28 supervised, signal 80 %",
+                          "Receivers:    central supervised, 1 not supervised, 2 not supervised, 3 not supervised, "
+                          "4 not supervised",
+                          "Network:      IP 127.  0.  0.  1, mask 255.  0.  0.  0, gateway 127.  0.  0.  1",
+                          "              DNS 127.  0.  0.  1, 127.  0.  0.  1, MAC 00-1A-3F-00-00-01",
+                          "Cellular:     GMX 2G, signal 64 %, Chip 1, carrier Vivo",
+                          "              SIM 89550310000000000017, IMEI 3569380356438090",
+                          "Bus devices:  keypads 2; receivers 2",
+                          "Connections:  GPRS; Ethernet: IP1, Cloud; cellular: none"},
+                         {},
+                         {53, 54, 49, 50, 35, 48},
+                         false},
+        FamilyStatusCase{"MezvinWithoutSensors",
+                         model::QELMezvin,
+                         0x18,
+                         [](OnlineFamily &f, sim::SimPanel &p) {
+                             f.partitioned(true);
+                             p.setArmed(0x02, true);
+                         },
+                         {"Model:        QEL Mezvin (52)", "Partitions:   partitioned; armed: B",
+                          "Bypassed:     unknown", "Wireless:     zones 25, 26, 27, 28",
+                          "Network:      IP 127.  0.  0.  1, mask 255.  0.  0.  0, gateway 127.  0.  0.  1",
+                          "Bus devices:  keypads 1; receivers 1"},
+                         {"Sensors:", "Receivers:"},
+                         {49, 50, 35, 48},
+                         false},
+        // Zones up to 250, partitions A..H, outputs 1..17 (the panel's own
+        // and the expanders'), the bus devices.
+        FamilyStatusCase{"Nortak",
+                         model::QELNortak,
+                         0x30,
+                         [](OnlineFamily &f, sim::SimPanel &p) {
+                             f.partitioned(true);
+                             for (int zone : {3, 100, 250})
+                                 p.setZoneOpen(zone, true);
+                             p.setZoneViolated(200, true);
+                             p.setArmed(0x81, true);
+                             p.setPanelOutput(true);
+                             p.setOutput(1, true);  // expander output 1
+                             p.setOutput(16, true); // expander output 16
+                             p.setOutput(20, true); // wireless output 4: not reported
+                         },
+                         {"Model:        QEL Nortak (37)",
+                          "Firmware:     3.00",
+                          "Panel clock:  01/01/2024 12:00",
+                          "Partitions:   partitioned; armed: A, H",
+                          "Open zones:   3, 100, 250",
+                          "Alarm memory: 200",
+                          "Bypassed:     none",
+                          "Troubles:     none",
+                          "Siren:        off",
+                          "Outputs:      1 PGM da central: on",
+                          "              2 PGM1 do MDP1: on",
+                          "              3 PGM2 do MDP1: off",
+                          "              4 PGM3 do MDP1: off",
+                          "              5 PGM4 do MDP1: off",
+                          "              6 PGM1 do MDP2: off",
+                          "              7 PGM2 do MDP2: off",
+                          "              8 PGM3 do MDP2: off",
+                          "              9 PGM4 do MDP2: off",
+                          "              10 PGM1 do MDP3: off",
+                          "              11 PGM2 do MDP3: off",
+                          "              12 PGM3 do MDP3: off",
+                          "              13 PGM4 do MDP3: off",
+                          "              14 PGM1 do MDP4: off",
+                          "              15 PGM2 do MDP4: off",
+                          "              16 PGM3 do MDP4: off",
+                          "              17 PGM4 do MDP4: on",
+                          "Bus devices:  keypads 1; receivers 1; PGM expanders 1; zone expanders none"},
+                         {"              18 "},
+                         {20, 25, 35},
+                         false},
+        FamilyStatusCase{"GprsCommunicator",
+                         model::QELGalvir,
+                         0x31,
+                         [](OnlineFamily &, sim::SimPanel &p) { p.live().gsmLevel = 55; },
+                         {"Model:        QEL Galvir (81)", "Firmware:     1.1", "Input:        enabled",
+                          "GSM level:    55 %", "Line:         present", "Line switch:  on", "Outputs:      PGM 1 off",
+                          "IMEI:         356938035643809"},
+                         {},
+                         {31},
+                         true}),
+    [](const ::testing::TestParamInfo<FamilyStatusCase> &info) { return std::string(info.param.name); });
+
+QJsonObject parsedObject(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return doc.object();
+}
+
+TEST_F(OnlineFamily, MezvinStatusAsJsonAddsItsStatusPage)
+{
+    ASSERT_NO_FATAL_FAILURE(startPanel(model::QELMezvin, 0x30));
+    ASSERT_EQ(run(linkArgs() << "--json"), 0) << err.toStdString();
+    const QJsonObject o = parsedObject(out);
+    for (const char *key : {"armed",   "battery",  "bypassed",   "firmware",   "model",         "modelText",
+                            "open",    "outputs",  "panelDate",  "panelTime",  "partitioned",   "siren",
+                            "supply",  "troubles", "violated",   "zoneCount",  "wirelessZones", "wirelessSensors",
+                            "network", "cellular", "busDevices", "connections"})
+        EXPECT_TRUE(o.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(o["model"].toInt(), 52);
+    EXPECT_EQ(o["wirelessZones"].toArray(), QJsonArray({25, 26, 27, 28}));
+    EXPECT_EQ(o["network"].toObject(), (QJsonObject{{"ip", "127.0.0.1"},
+                                                    {"mask", "255.0.0.0"},
+                                                    {"gateway", "127.0.0.1"},
+                                                    {"dns1", "127.0.0.1"},
+                                                    {"dns2", "127.0.0.1"},
+                                                    {"mac", "00-1A-3F-00-00-01"}}));
+    const QJsonObject cellular = o["cellular"].toObject();
+    EXPECT_TRUE(cellular["present"].toBool());
+    EXPECT_EQ(cellular["signal"].toInt(), 64); // level 20 of 31
+    EXPECT_EQ(cellular["sim"].toInt(), 1);
+    EXPECT_EQ(cellular["carrier"].toString(), "Vivo");
+    EXPECT_EQ(cellular["imei"].toString(), "3569380356438090");
+    EXPECT_EQ(o["busDevices"].toObject(), (QJsonObject{{"keypads", QJsonArray({1})}, {"receivers", QJsonArray({1})}}));
+    EXPECT_EQ(
+        o["connections"].toObject(),
+        (QJsonObject{{"technology", "GPRS"}, {"ethernet", QJsonArray({"IP1", "Cloud"})}, {"cellular", QJsonArray()}}));
+    const QJsonObject sensors = o["wirelessSensors"].toObject();
+    ASSERT_EQ(sensors["sensors"].toArray().size(), 4);
+    EXPECT_EQ(sensors["sensors"].toArray().at(0).toObject(), (QJsonObject{{"zone", 25},
+                                                                          {"supervised", true},
+                                                                          {"lowBattery", false},
+                                                                          {"supervisionFailure", false},
+                                                                          {"tamper", false},
+                                                                          {"ivp", false},
+                                                                          {"signal", 80}}));
+    EXPECT_EQ(sensors["receivers"].toArray(),
+              QJsonArray({"supervised", "not supervised", "not supervised", "not supervised", "not supervised"}));
+}
+
+TEST_F(OnlineFamily, NortakStatusAsJsonNamesTheOutputs)
+{
+    ASSERT_NO_FATAL_FAILURE(startPanel(model::QELNortak, 0x30));
+    setPartitioned(true);
+    panel().setZoneOpen(100, true);
+    panel().setArmed(0x04, true);
+    panel().setOutput(1, true);
+    ASSERT_EQ(run(linkArgs() << "--json"), 0) << err.toStdString();
+    const QJsonObject o = parsedObject(out);
+    EXPECT_EQ(o["zoneCount"].toInt(), 250);
+    EXPECT_EQ(o["open"].toArray(), QJsonArray({100}));
+    EXPECT_EQ(o["armed"].toArray(), QJsonArray({"C"}));
+    const QJsonArray outputs = o["outputs"].toArray();
+    ASSERT_EQ(outputs.size(), 17);
+    EXPECT_EQ(outputs.at(0).toObject(), (QJsonObject{{"pgm", 1}, {"on", false}, {"name", "PGM da central"}}));
+    EXPECT_EQ(outputs.at(1).toObject(), (QJsonObject{{"pgm", 2}, {"on", true}, {"name", "PGM1 do MDP1"}}));
+    EXPECT_EQ(o["busDevices"].toObject()["keypads"].toArray(), QJsonArray({1}));
+}
+
+// The communicator has no clock, zones or partitions: its own keys only.
+TEST_F(OnlineFamily, CommunicatorStatusAsJson)
+{
+    ASSERT_NO_FATAL_FAILURE(startPanel(model::QELGalvir, 0x31));
+    panel().live().lineLed = false;
+    panel().setOutput(1, true);
+    ASSERT_EQ(run(linkArgs() << "--json"), 0) << err.toStdString();
+    const QJsonObject o = parsedObject(out);
+    EXPECT_EQ(o, (QJsonObject{{"model", 81},
+                              {"modelText", "QEL Galvir"},
+                              {"firmware", "1.1"},
+                              {"digitalInput", true},
+                              {"gsmLevel", 80},
+                              {"linePresent", true},
+                              {"lineSwitch", false},
+                              {"outputs", QJsonArray({QJsonObject{{"pgm", 1}, {"on", true}}})},
+                              {"imei", "356938035643809"}}));
+}
+
+// --watch on QEL Mezvin: the status with its "Status" page's items, then the
+// main page's cycle goes on and brings the site's changes.
+TEST_F(OnlineFamily, MezvinWatchGoesOnWithTheMainCycle)
+{
+    ASSERT_NO_FATAL_FAILURE(startPanel(model::QELMezvin, 0x30));
+    int stage = 0;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (stage == 0 && out.contains("Connections:")) {
+            stage = 1;
+            panel().setZoneOpen(7, true);
+            panel().setSiren(true);
+        } else if (stage == 1 && out.contains("zone 7 open") && out.contains("siren on")) {
+            stage = 2;
+            std::raise(SIGINT);
+        }
+    });
+    look.start();
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { std::raise(SIGINT); });
+    bound.start(6 * test::kWaitMs);
+    EXPECT_EQ(run(linkArgs() << "--watch"), 0) << err.toStdString();
+    EXPECT_EQ(stage, 2) << out.toStdString();
+    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
+}
+
+// One command of a family's page against the simulated panel.
+struct FamilyCommandCase {
+    const char *name;
+    std::uint8_t model;
+    std::uint8_t firmware;
+    bool partitioned;
+    std::function<void(OnlineFamily &, sim::SimPanel &)> before;
+    QStringList args;
+    int exitCode;
+    const char *outText;
+    const char *errText;
+    QByteArray command; // code and the first payload bytes
+    bool sent;
+    std::function<void(const sim::SimPanel &)> after;
+};
+void PrintTo(const FamilyCommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OnlineFamilyCommand : public OnlineFamily, public ::testing::WithParamInterface<FamilyCommandCase> {};
+
+TEST_P(OnlineFamilyCommand, TellsWhatThePanelDid)
+{
+    const FamilyCommandCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startPanel(c.model, c.firmware));
+    setPartitioned(c.partitioned);
+    c.before(*this, panel());
+    EXPECT_EQ(run(linkArgs() << c.args), c.exitCode) << err.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(c.outText))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.errText))) << err.toStdString();
+    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
+    EXPECT_EQ(receivedCommand(c.command), c.sent) << "command " << c.command.toHex().toStdString();
+    c.after(panel());
+}
+
+const auto nothingYet = [](OnlineFamily &, sim::SimPanel &) {};
+QByteArray hex(const char *bytes)
+{
+    return QByteArray::fromHex(bytes);
+}
+const auto armedNow = [](std::uint8_t bits) {
+    return [bits](const sim::SimPanel &p) { EXPECT_EQ(p.live().armed, bits); };
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, OnlineFamilyCommand,
+                         ::testing::Values(
+                             // QEL Nortak: partitions A..H as a mask, zones beyond 64, outputs by tag.
+                             FamilyCommandCase{"NortakArmRefusedWithZone100Open",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &, sim::SimPanel &p) { p.setZoneOpen(100, true); },
+                                               {"--arm", "all"},
+                                               3,
+                                               "",
+                                               "Existem zonas abertas. Operação não realizada",
+                                               hex("16ff"),
+                                               true,
+                                               armedNow(0)},
+                             FamilyCommandCase{"NortakArmsPartitionsAAndC",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               nothingYet,
+                                               {"--arm", "A,C"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1605"),
+                                               true,
+                                               armedNow(0x05)},
+                             FamilyCommandCase{"NortakDisarmsH",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &, sim::SimPanel &p) { p.setArmed(0x81, true); },
+                                               {"--disarm", "h"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1680"),
+                                               true,
+                                               armedNow(0x01)},
+                             FamilyCommandCase{"NortakWithoutPartitionsArmsTheWholePanel",
+                                               model::QELNortak,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--arm", "all"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1601"),
+                                               true,
+                                               armedNow(0x01)},
+                             FamilyCommandCase{"NortakBypassesZone200",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               nothingYet,
+                                               {"--bypass", "3,200"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1b04000000000000000000000000000000000000000000000080"),
+                                               true,
+                                               [](const sim::SimPanel &p) {
+                                                   std::bitset<256> zones;
+                                                   zones.set(2).set(199);
+                                                   EXPECT_EQ(p.live().bypassed, zones);
+                                               }},
+                             FamilyCommandCase{"NortakOutput2IsExpanderOutput1",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               nothingYet,
+                                               {"--output", "2", "on"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1e0100"),
+                                               true,
+                                               [](const sim::SimPanel &p) {
+                                                   EXPECT_TRUE(p.live().outputs[1]);
+                                                   EXPECT_FALSE(p.live().panelOutput);
+                                               }},
+                             FamilyCommandCase{"NortakOutput1IsThePanelsOwn",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               nothingYet,
+                                               {"--output", "1", "on"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1960"),
+                                               true,
+                                               [](const sim::SimPanel &p) {
+                                                   EXPECT_TRUE(p.live().panelOutput);
+                                                   EXPECT_FALSE(p.live().outputs[1]);
+                                               }},
+                             FamilyCommandCase{"NortakOutput17Off",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &, sim::SimPanel &p) { p.setOutput(16, true); },
+                                               {"--output", "17", "off"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1e1000"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_FALSE(p.live().outputs[16]); }},
+                             FamilyCommandCase{"NortakOutputAlreadyOn",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &, sim::SimPanel &p) { p.setOutput(1, true); },
+                                               {"--output", "2", "on"},
+                                               0,
+                                               "already on; nothing was sent",
+                                               "",
+                                               hex("1e"),
+                                               false,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[1]); }},
+                             // A wireless output's state is not reported: "off" switches it once
+                             // all the same.
+                             FamilyCommandCase{"NortakWirelessOutputSwitchedOnce",
+                                               model::QELNortak,
+                                               0x30,
+                                               true,
+                                               nothingYet,
+                                               {"--output", "21", "off"},
+                                               0,
+                                               "does not report the state of output 21 (PGM SF 4)",
+                                               "",
+                                               hex("1e1400"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[20]); }},
+                             // The communicator: its line switch and output take the new state.
+                             FamilyCommandCase{"GprsLineOff",
+                                               model::QELGalvir,
+                                               0x31,
+                                               false,
+                                               nothingYet,
+                                               {"--line", "off"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1d00"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_FALSE(p.live().lineLed); }},
+                             FamilyCommandCase{"GprsLineOn",
+                                               model::QELGalvir,
+                                               0x31,
+                                               false,
+                                               [](OnlineFamily &, sim::SimPanel &p) { p.live().lineLed = false; },
+                                               {"--line", "on"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1d01"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().lineLed); }},
+                             FamilyCommandCase{"GprsLineAlreadyOn",
+                                               model::QELGalvir,
+                                               0x31,
+                                               false,
+                                               nothingYet,
+                                               {"--line", "on"},
+                                               0,
+                                               "the line switch is already on; nothing was sent",
+                                               "",
+                                               hex("1d"),
+                                               false,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().lineLed); }},
+                             FamilyCommandCase{"GprsOutputOn",
+                                               model::QELGalvir,
+                                               0x31,
+                                               false,
+                                               nothingYet,
+                                               {"--output", "1", "on", "--json"},
+                                               0,
+                                               "\"accepted\": true",
+                                               "",
+                                               hex("1e01"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[1]); }},
+                             // QEL Mezvin: its choices by the configuration (A: zones 1-4 with
+                             // stay zones 1 and 2, B: zones 5-8 without), stay in the high nibble.
+                             FamilyCommandCase{"MezvinArmStayA",
+                                               model::QELMezvin,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
+                                               {"--arm", "stay-A"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1610"),
+                                               true,
+                                               armedNow(0x01)},
+                             FamilyCommandCase{"MezvinArmB",
+                                               model::QELMezvin,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
+                                               {"--arm", "B"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1602"),
+                                               true,
+                                               armedNow(0x02)},
+                             FamilyCommandCase{"MezvinStayBNotOffered",
+                                               model::QELMezvin,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
+                                               {"--arm", "stay-B"},
+                                               3,
+                                               "",
+                                               "stay-B",
+                                               hex("16"),
+                                               false,
+                                               armedNow(0)},
+                             FamilyCommandCase{"MezvinDisarmAll",
+                                               model::QELMezvin,
+                                               0x30,
+                                               true,
+                                               [](OnlineFamily &f, sim::SimPanel &p) {
+                                                   f.mezvinPartitions();
+                                                   p.setArmed(0x03, true);
+                                               },
+                                               {"--disarm", "all"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1603"),
+                                               true,
+                                               armedNow(0)},
+                             FamilyCommandCase{"MezvinUnpartitionedStay",
+                                               model::QELMezvin,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--arm", "stay"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1630"),
+                                               true,
+                                               armedNow(0x03)},
+                             FamilyCommandCase{"MezvinUnpartitionedRefusesA",
+                                               model::QELMezvin,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--arm", "A"},
+                                               3,
+                                               "",
+                                               "not partitioned",
+                                               hex("16"),
+                                               false,
+                                               armedNow(0)},
+                             FamilyCommandCase{"DrumelArmAll",
+                                               model::QELDrumel,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--arm", "all"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1603"),
+                                               true,
+                                               armedNow(0x01)},
+                             FamilyCommandCase{"MezvinOutput2",
+                                               model::QELMezvin,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--output", "2", "on"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("1980"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[2]); }},
+                             // The resets: the panel takes them and restarts.
+                             FamilyCommandCase{"MezvinResetZones",
+                                               model::QELMezvin,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--reset", "zones"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("3903"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 3); }},
+                             FamilyCommandCase{"DrumelResetProgrammingWithYes",
+                                               model::QELDrumel,
+                                               0x30,
+                                               false,
+                                               nothingYet,
+                                               {"--reset", "programming", "--yes"},
+                                               0,
+                                               "accepted",
+                                               "",
+                                               hex("390a"),
+                                               true,
+                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 10); }},
+                             FamilyCommandCase{"MezvinResetBeforeFirmware300",
+                                               model::QELMezvin,
+                                               0x20,
+                                               false,
+                                               nothingYet,
+                                               {"--reset", "users"},
+                                               3,
+                                               "",
+                                               "no resets",
+                                               hex("39"),
+                                               false,
+                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 0); }}),
+                         [](const ::testing::TestParamInfo<FamilyCommandCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The firmware download: the start (QEL Mezvin from firmware 0x18: 40 with
+// the variant; QEL Nortak: 36), then the progress until the panel reports 100
+// or 255.
+struct DownloadCase {
+    const char *name;
+    std::uint8_t model;
+    bool beta;
+    bool fails;
+    QByteArray start;
+    int exitCode;
+};
+void PrintTo(const DownloadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OnlineDownload : public OnlineFamily, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(OnlineDownload, PrintsTheProgressToTheEnd)
+{
+    const DownloadCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startPanel(c.model, 0x30));
+    panel().setDownloadFails(c.fails);
+    QStringList args = linkArgs() << "--firmware-download"
+                                  << "--yes";
+    if (c.beta)
+        args << "--beta";
+    EXPECT_EQ(run(args), c.exitCode) << err.toStdString();
+    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
+    ASSERT_EQ(received(static_cast<std::uint8_t>(c.start.at(0))),
+              QList<QByteArray>{QByteArray(1, char(c.start.size())) + c.start});
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (c.fails) {
+        EXPECT_EQ(lines, QStringList{"firmware download: 0 %"});
+        // The panel's verdict, as one line.
+        EXPECT_TRUE(err.startsWith("qelctl online: ")) << err.toStdString();
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1Char('\r')));
+        EXPECT_EQ(received(37).size(), 1);
+    } else {
+        ASSERT_EQ(lines.size(), 6) << out.toStdString();
+        EXPECT_EQ(lines.mid(0, 5),
+                  (QStringList{"firmware download: 0 %", "firmware download: 25 %", "firmware download: 50 %",
+                               "firmware download: 75 %", "firmware download: 100 %"}));
+        EXPECT_FALSE(lines.at(5).contains(QLatin1Char('\r')));
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        EXPECT_EQ(received(37).size(), 4);
+    }
+    // Only the progress is asked for while the download runs.
+    const QList<std::uint8_t> all = codes();
+    const qsizetype started = all.indexOf(static_cast<std::uint8_t>(c.start.at(0)));
+    for (qsizetype i = started + 1; i < all.size(); ++i)
+        EXPECT_TRUE(all.at(i) == 37 || all.at(i) == 21) << "request " << int(all.at(i)) << " during the download";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineDownload,
+                         ::testing::Values(DownloadCase{"Mezvin", model::QELMezvin, false, false, hex("2800"), 0},
+                                           DownloadCase{"MezvinBeta", model::QELMezvin, true, false, hex("2801"), 0},
+                                           DownloadCase{"NortakFails", model::QELNortak, false, true, hex("24"), 3}),
+                         [](const ::testing::TestParamInfo<DownloadCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace qel::cli

@@ -19,10 +19,11 @@ namespace {
 
 using namespace qel::sim::test;
 
-std::unique_ptr<SimPanel> makePanel(std::uint8_t model)
+std::unique_ptr<SimPanel> makePanel(std::uint8_t model, std::uint8_t firmware = PanelOptions{}.firmware)
 {
     PanelOptions options;
     options.model = model;
+    options.firmware = firmware;
     return std::make_unique<SimPanel>(options, PanelMemory::fromPattern(model, options.firmware, 1));
 }
 
@@ -30,7 +31,7 @@ bool sameLiveState(const LiveState &a, const LiveState &b)
 {
     return a.armed == b.armed && a.open == b.open && a.violated == b.violated && a.bypassed == b.bypassed &&
            a.troubles == b.troubles && a.siren == b.siren && a.outputs == b.outputs && a.clock == b.clock &&
-           a.supplyRaw == b.supplyRaw && a.batteryRaw == b.batteryRaw;
+           a.supplyRaw == b.supplyRaw && a.batteryRaw == b.batteryRaw && a.downloadFails == b.downloadFails;
 }
 
 struct LineCase {
@@ -134,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{24, "", "clock 1999-12-31T23:59:59",
                  "error: \"1999-12-31T23:59:59\" is not a time yyyy-MM-ddThh:mm:ss between 2000 and 2099", nullptr},
         LineCase{24, "", "clock", "error: usage: clock yyyy-MM-ddThh:mm:ss", nullptr},
+        LineCase{52, "", "download fail", "ok firmware download fails",
+                 [](const LiveState &s) { return s.downloadFails; }},
+        LineCase{37, "download fail", "download OK", "ok firmware download succeeds",
+                 [](const LiveState &s) { return !s.downloadFails; }},
+        LineCase{52, "", "download", "error: usage: download fail|ok", nullptr},
+        LineCase{52, "", "download 255", "error: usage: download fail|ok", nullptr},
         LineCase{24, "", "frobnicate 5", "error: unknown line \"frobnicate\" (help lists the lines)", nullptr},
         LineCase{24, "", "\x01\x7F", "error: unknown line \"??\" (help lists the lines)", nullptr}));
 
@@ -147,9 +154,95 @@ TEST(ControlLine, HelpListsEveryLineOnOneLine)
     const QString usage = commandLineHelp();
     for (const char *line : {"open ZONE", "close ZONE", "alarm ZONE", "clear-alarms", "bypass ZONE on|off",
                              "trouble BIT on|off", "siren on|off", "output PGM on|off", "arm PARTITIONS",
-                             "disarm PARTITIONS", "voltage supply|battery RAW", "clock yyyy-MM-ddThh:mm:ss"}) {
+                             "disarm PARTITIONS", "voltage supply|battery RAW", "clock yyyy-MM-ddThh:mm:ss",
+                             "download fail|ok", "event CODE ZONE PARTITION [yyyy-MM-ddThh:mm:ss]", "events N"}) {
         EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
         EXPECT_TRUE(usage.contains(QLatin1String(line))) << line;
+    }
+}
+
+// "event": one record at the write pointer, laid out as the panel writes it:
+// r0 in use (0x80) and partition, r1 code, r2 the zone's remainder by 100
+// (256 on QEL Nortak), r3 the quotient and, in the long date form, the month
+// in the high nibble; r4..r7 seconds, minutes, hours and day in bits 0-21,
+// then the year - 2000 in r7 (long form) or the month and year in bits 22-31.
+struct EventLineCase {
+    const char *name;
+    std::uint8_t model;
+    std::uint8_t firmware;
+    const char *line;
+    const char *reply;
+    const char *record; // the 8 bytes in hex; nullptr: an error, nothing written
+};
+void PrintTo(const EventLineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EventControlLine : public ::testing::TestWithParam<EventLineCase> {};
+
+TEST_P(EventControlLine, WritesOneRecordAtTheWritePointerOrNothing)
+{
+    const EventLineCase &c = GetParam();
+    const auto panel = makePanel(c.model, c.firmware);
+    const QByteArray before = panel->memory().bytes();
+    const int pointer = panel->memory().eventPointer();
+    EXPECT_EQ(applyControlLine(*panel, QString::fromLatin1(c.line)), QString::fromLatin1(c.reply));
+    if (!c.record) {
+        EXPECT_TRUE(panel->memory().bytes() == before);
+        return;
+    }
+    EXPECT_EQ(panel->memory().eventRecord(pointer).toHex(), QByteArray(c.record));
+    EXPECT_EQ(panel->memory().eventPointer(), pointer + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EventControlLine,
+    ::testing::Values(
+        EventLineCase{"MezvinLongDate", 52, 0x30, "event 130 105 2 2024-03-10T14:05:09",
+                      "ok event 130 zone 105 partition 2 at 2024-03-10T14:05:09 in record 40", "8282053149e11418"},
+        EventLineCase{"VeskalShortDateHexCode", 24, 0x10, "EVENT 0x9F 7 1 2031-12-31 23:59:58",
+                      "ok event 159 zone 7 partition 1 at 2031-12-31T23:59:58 in record 40", "819f0700fa7e3f7f"},
+        // Without a time: the panel clock (2024-01-01 12:00:00).
+        EventLineCase{"NortakAtTheClock", 37, 0x30, "event 3 600 40",
+                      "ok event 3 zone 600 partition 40 at 2024-01-01T12:00:00 in record 40", "a803581200c00218"},
+        EventLineCase{"TooFewWords", 24, 0x30, "event 130 5",
+                      "error: usage: event CODE ZONE PARTITION "
+                      "[yyyy-MM-ddThh:mm:ss]",
+                      nullptr},
+        EventLineCase{"CodeAboveAByte", 24, 0x30, "event 256 5 1",
+                      "error: code \"256\" is not 0-255 (decimal or 0x hex)", nullptr},
+        EventLineCase{"ZoneBeyondTheRecord", 24, 0x30, "event 130 1600 1", "error: zone \"1600\" is not 0-1599",
+                      nullptr},
+        EventLineCase{"PartitionBeyondTheOldLayout", 24, 0x30, "event 130 5 16", "error: partition \"16\" is not 0-15",
+                      nullptr},
+        EventLineCase{"PartitionBeyondTheNewLayout", 52, 0x30, "event 130 5 64", "error: partition \"64\" is not 0-63",
+                      nullptr},
+        EventLineCase{"YearBeyondTheRecord", 52, 0x30, "event 130 5 1 2064-01-01T00:00:00",
+                      "error: \"2064-01-01T00:00:00\" is not a time yyyy-MM-ddThh:mm:ss between 2000 and 2063",
+                      nullptr},
+        EventLineCase{"CommunicatorHasNoLog", 81, 0x30, "event 1 1 1", "error: this panel keeps no event log", nullptr},
+        EventLineCase{"BurstWithoutCount", 52, 0x30, "events", "error: usage: events N", nullptr},
+        EventLineCase{"BurstOfNone", 52, 0x30, "events 0", "error: count \"0\" is not 1-4096", nullptr},
+        EventLineCase{"BurstTooLong", 52, 0x30, "events 4097", "error: count \"4097\" is not 1-4096", nullptr}));
+
+TEST(EventControlLine, ABurstWrapsTheRingOldestFirstEndingAtTheClock)
+{
+    const auto panel = makePanel(52);
+    const PanelMemory &memory = panel->memory();
+    ASSERT_EQ(memory.eventPointer(), 40); // the seeded records
+    // 300 records from record 40 on: record 39 + k holds the k-th, and the
+    // ring keeps the last 256 of them (k = 45 .. 300).
+    EXPECT_EQ(applyControlLine(*panel, QStringLiteral("events 300")), QStringLiteral("ok 300 events, next record 84"));
+    EXPECT_EQ(memory.eventPointer(), 84);
+    const QDateTime clock = panel->live().clock;
+    EXPECT_EQ(memory.eventRecord(83), encodeEventRecord(52, 0x30, 162, 300, 1, clock));
+    EXPECT_EQ(memory.eventRecord(84), encodeEventRecord(52, 0x30, 162, 45, 1, clock.addSecs(-255)));
+    EXPECT_EQ(memory.eventRecord(39), encodeEventRecord(52, 0x30, 162, 256, 1, clock.addSecs(-44)));
+    for (int i = 0; i < kEventRecords; ++i) {
+        const QByteArray r = memory.eventRecord(i);
+        EXPECT_EQ(quint8(r.at(0)), 0x81) << "record " << i;
+        EXPECT_EQ(quint8(r.at(1)), 162) << "record " << i;
     }
 }
 

@@ -47,6 +47,12 @@ public:
     PanelSession session;
 };
 
+// A command block as the program sends it, written as hexadecimal bytes.
+QByteArray block(const std::string &hex)
+{
+    return QByteArray::fromHex(QByteArray::fromStdString(hex));
+}
+
 TEST(SimPanel, IdentificationChecksThePassword)
 {
     PanelFixture f;
@@ -213,34 +219,188 @@ TEST(SimPanel, SwitchesOutputsAndReportsTroubles)
     EXPECT_EQ(mezvin.data(link::TXComandoReadStatusProblemas(52)).size(), 19);
 }
 
-TEST(SimPanel, GprsCommunicatorAnswersItsOwnStatus)
+// The communicator's status: data 0 model, 1..3 the version as characters
+// (data 1 the firmware byte), 4 digital input, 5 GSM level in percent, 6 line
+// present, 7 the line switch (0 lights its LED), 8 the output, 9..23 IMEI.
+// The line-switch byte is the LED's new state, the PGM byte the output's.
+TEST(SimPanel, GprsCommunicatorAnswersItsOwnStatusAndSwitches)
 {
-    PanelFixture f(81);
+    PanelOptions options;
+    options.firmware = 0x31;
+    PanelFixture f(81, options);
     f.login();
-    const QByteArray status = f.data(link::TXComandoStatusOnlineGPRS());
-    ASSERT_EQ(status.size(), 24);
-    EXPECT_EQ(status.at(0), 81);
-    EXPECT_EQ(status.mid(9, 15), QByteArray("356938035643809"));
-    EXPECT_EQ(f.data(link::TXComandoComutaLinha(1)), QByteArray(1, 1));
-    EXPECT_EQ(f.data(link::TXComandoStatusOnlineGPRS()).at(7), 1);
+    const auto status = [&f] { return f.data(block("01 1F")); };
+    const QByteArray first = status();
+    ASSERT_EQ(first.size(), 24);
+    EXPECT_EQ(first.left(9), block("51 31 2E 31 01 50 01 00 00")); // "1.1", input on, 80 %, line, LED lit
+    EXPECT_EQ(first.mid(9, 15), QByteArray("356938035643809"));
+
+    EXPECT_EQ(f.data(block("02 1D 00")), block("00"));
+    EXPECT_EQ(status().at(7), 1); // LED out
+    EXPECT_FALSE(f.panel.live().lineLed);
+    EXPECT_EQ(f.data(block("02 1D 01")), block("01"));
+    EXPECT_EQ(status().at(7), 0); // LED lit again
+
+    f.one(block("02 1E 01"));
+    EXPECT_EQ(status().at(8), 1);
+    f.one(block("02 1E 01")); // the state, not a toggle
+    EXPECT_EQ(status().at(8), 1);
+    f.one(block("02 1E 00"));
+    EXPECT_EQ(status().at(8), 0);
 }
 
-TEST(SimPanel, FirmwareDownloadEndsAfterFourPolls)
+// A download runs a quarter further per progress question; once it is made
+// to fail, the next answer and every later one report 255, until a new
+// download starts.
+struct DownloadCase {
+    const char *name;
+    int failAfter; // progress answers before the failure is switched on; -1 never
+    QList<int> percents;
+};
+void PrintTo(const DownloadCase &c, std::ostream *os)
 {
+    *os << c.name;
+}
+class FirmwareDownload : public ::testing::TestWithParam<DownloadCase> {};
+
+TEST_P(FirmwareDownload, ReportsItsProgress)
+{
+    const DownloadCase &c = GetParam();
     PanelFixture f(52);
     f.login();
-    f.one(link::TXComandoDownloadFirmware(40, 1));
+    EXPECT_EQ(f.data(block("02 28 01")), block("00"));
     QList<int> seen;
-    for (int i = 0; i < 5; ++i)
-        seen.append(static_cast<std::uint8_t>(f.data(link::TXComandoDownloadPercentual()).at(0)));
-    EXPECT_EQ(seen, (QList<int>{25, 50, 75, 100, 100}));
+    for (int i = 0; i < 5; ++i) {
+        if (i == c.failAfter)
+            f.panel.setDownloadFails(true);
+        seen.append(static_cast<std::uint8_t>(f.data(block("01 25")).at(0)));
+    }
+    EXPECT_EQ(seen, c.percents);
 }
 
-// A command block as the program sends it, written as hexadecimal bytes.
-QByteArray block(const std::string &hex)
+INSTANTIATE_TEST_SUITE_P(Cases, FirmwareDownload,
+                         ::testing::Values(DownloadCase{"Succeeds", -1, {25, 50, 75, 100, 100}},
+                                           DownloadCase{"FailsAtOnce", 0, {255, 255, 255, 255, 255}},
+                                           DownloadCase{"FailsHalfway", 2, {25, 50, 255, 255, 255}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SimPanel, ANewDownloadStartsOverAfterAFailure)
 {
-    return QByteArray::fromHex(QByteArray::fromStdString(hex));
+    PanelFixture f(37);
+    f.login();
+    f.panel.setDownloadFails(true);
+    f.one(block("01 24"));
+    EXPECT_EQ(f.data(block("01 25")), block("FF"));
+    f.panel.setDownloadFails(false);
+    f.one(block("01 24"));
+    EXPECT_EQ(f.data(block("01 25")), block("19")); // 25 %
 }
+
+// QEL Nortak's own output ("PGM da central") goes through the function
+// command and shows in bit 6 of its answer; PGM-expander output 1 goes
+// through the PGM command and shows in bit 0 of status data 77. Neither
+// touches the other.
+TEST(SimPanel, NortakKeepsItsOwnOutputApartFromTheExpanders)
+{
+    PanelFixture f(37);
+    f.login();
+    const auto functions = [&f] { return static_cast<std::uint8_t>(f.data(block("02 19 10")).at(0)); };
+    const auto expanderLeds = [&f] { return f.data(block("01 17")).mid(77, 2); };
+
+    EXPECT_EQ(f.data(block("02 19 60")), block("40"));
+    EXPECT_EQ(expanderLeds(), block("00 00"));
+
+    f.one(block("03 1E 01 00")); // expander output 1
+    EXPECT_EQ(expanderLeds(), block("01 00"));
+    EXPECT_EQ(functions(), 0x40);
+    EXPECT_TRUE(f.panel.live().panelOutput);
+    EXPECT_TRUE(f.panel.live().outputs[1]);
+
+    f.one(block("03 1E 10 00")); // expander output 16
+    EXPECT_EQ(expanderLeds(), block("01 80"));
+    EXPECT_EQ(f.data(block("02 19 60")), block("00")); // the panel's output off again
+    EXPECT_EQ(expanderLeds(), block("01 80"));
+    f.one(block("03 1E 14 00")); // wireless output 4: not in the status
+    EXPECT_TRUE(f.panel.live().outputs[20]);
+    EXPECT_EQ(expanderLeds(), block("01 80"));
+}
+
+// QEL Nortak's status: data 0 model, 1 firmware, 2 partitions A..H armed,
+// 3..66 (open, violated) for each group of 8 zones, 67 unused, 68-69 supply
+// and 70-71 battery (high byte first), 72..76 hour, minute, day, month,
+// year - 2000, 77-78 the expander outputs' LEDs 1..16.
+TEST(SimPanel, NortakStatusLayout)
+{
+    PanelFixture f(37);
+    f.login();
+    f.panel.setZoneOpen(100, true); // group 12, bit 3
+    f.panel.setArmed(0x81, true);
+    f.panel.setZoneViolated(250, true); // group 31, bit 1
+    f.panel.setSupplyVoltage(0x0349);
+    f.panel.setBatteryVoltage(0x0324);
+    f.panel.setClock(QDateTime(QDate(2025, 11, 30), QTime(23, 58), Qt::UTC));
+    f.panel.setOutput(9, true);
+    const QByteArray d = f.data(block("01 17"));
+    ASSERT_GE(d.size(), 79);
+    EXPECT_EQ(d.left(3), block("25 30 81"));
+    for (int g = 0; g < 32; ++g) {
+        EXPECT_EQ(d.at(3 + 2 * g), g == 12 ? 0x08 : 0) << "open, group " << g;
+        EXPECT_EQ(static_cast<std::uint8_t>(d.at(4 + 2 * g)), g == 31 ? 0x02 : 0) << "violated, group " << g;
+    }
+    EXPECT_EQ(d.mid(67, 12), block("00 03 49 03 24 17 3A 1E 0B 19 00 01"));
+}
+
+// Every request of the pages of QEL Mezvin / QEL Drumel, QEL Nortak and the
+// communicator, as those pages send it, gets its answer.
+struct PageRequests {
+    std::uint8_t model;
+    std::vector<std::string> blocks;
+};
+void PrintTo(const PageRequests &c, std::ostream *os)
+{
+    *os << "model " << int(c.model);
+}
+class FamilyPage : public ::testing::TestWithParam<PageRequests> {};
+
+TEST_P(FamilyPage, EveryRequestIsAnswered)
+{
+    const PageRequests &c = GetParam();
+    PanelFixture f(c.model);
+    f.login();
+    for (const std::string &hex : c.blocks) {
+        const QList<QByteArray> answers = f.send(block(hex));
+        ASSERT_EQ(answers.size(), 1) << hex;
+        EXPECT_EQ(static_cast<std::uint8_t>(answers.at(0).at(0)) + 1, answers.at(0).size()) << hex;
+        EXPECT_EQ(static_cast<std::uint8_t>(answers.at(0).at(1)), static_cast<std::uint8_t>(block(hex).at(1)) | 0x80)
+            << hex;
+    }
+}
+
+// Status, function status, bypass status, the status-page requests (53, 54,
+// 49, 50, 35, 48), bus scan, download start (36; 40 with its byte) and
+// progress (37), reset (57 with its option), PGM (30).
+const std::vector<std::string> kMezvinPage = {
+    "04 12 02 A3 01", "04 12 01 00 20", "04 12 01 78 08", // partition reads
+    "01 17",          "01 34",          "02 19 10",       "01 1D", "01 35",    "01 36", "01 31",    "01 32",
+    "01 23",          "01 30",          "01 22",          "01 24", "02 28 01", "01 25", "02 39 0A", "03 1E 01 00"};
+
+INSTANTIATE_TEST_SUITE_P(Models, FamilyPage,
+                         ::testing::Values(PageRequests{52, kMezvinPage}, PageRequests{54, kMezvinPage},
+                                           PageRequests{37,
+                                                        {"05 12 00 02 A3 01", "01 17", "01 14", "02 19 10", "02 19 60",
+                                                         "01 1D", "01 23", "01 22", "01 24", "02 28 00", "01 25",
+                                                         "03 1E 01 00", "03 1E 1F 00"}},
+                                           PageRequests{81, {"01 1F", "02 1D 01", "02 1E 01", "01 17"}}),
+                         [](const auto &info) { return "Model" + std::to_string(info.param.model); });
+
+TEST(SimPanel, KeepsTheResetOption)
+{
+    PanelFixture f(54);
+    f.login();
+    EXPECT_EQ(f.one(block("02 39 07")), block("01 B9"));
+    EXPECT_EQ(f.panel.live().lastReset, 7);
+}
+
 std::string zeros(int count)
 {
     std::string text;
@@ -254,7 +414,7 @@ bool sameLiveState(const LiveState &a, const LiveState &b)
     return a.armed == b.armed && a.open == b.open && a.violated == b.violated && a.bypassed == b.bypassed &&
            a.troubles == b.troubles && a.siren == b.siren && a.outputs == b.outputs && a.clock == b.clock &&
            a.supplyRaw == b.supplyRaw && a.batteryRaw == b.batteryRaw && a.downloadPercent == b.downloadPercent &&
-           a.lineSwitched == b.lineSwitched;
+           a.lineLed == b.lineLed && a.panelOutput == b.panelOutput && a.lastReset == b.lastReset;
 }
 
 // A user command in the shape the online pages send it to a model, and a

@@ -3,6 +3,9 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "online/ui/TFormAnulaZonas.h"
+#include "online/ui/TFrameOnlineGPRS.h"
+#include "online/ui/TFrameOnlineQELMezvin.h"
+#include "online/ui/TFrameOnlineQELNortak.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -535,7 +538,8 @@ void TFrameOnline::onTick()
 // comes back through finished().
 void TFrameOnline::openBypassDialog()
 {
-    if (m_bypassDialog)
+    // Every frame hears the core; only the one of the panel polled answers.
+    if (m_bypassDialog || m_core.variant() != m_variant)
         return;
     auto *dialog = new TFormAnulaZonas(m_core.bypassedFlags(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -567,11 +571,15 @@ void TFrameOnline::bypassDialogFinished(int result)
 OnlinePage::OnlinePage(online::OnlineCore &core, QWidget *parent)
     : OnlineFrame(parent), m_core(core), m_stack(new QStackedWidget(this)),
       m_common(new TFrameOnline(core, OnlineVariant::Common, m_stack)), m_novo(new TFrameOnlineNovo(core, m_stack)),
-      m_notice(new QWidget(m_stack))
+      m_mezvin(new TFrameOnlineQELMezvin(core, m_stack)), m_nortak(new TFrameOnlineQELNortak(core, m_stack)),
+      m_gprs(new TFrameOnlineGPRS(core, m_stack)), m_notice(new QWidget(m_stack))
 {
     unavailableNotice(m_notice);
     m_stack->addWidget(m_common);
     m_stack->addWidget(m_novo);
+    m_stack->addWidget(m_mezvin);
+    m_stack->addWidget(m_nortak);
+    m_stack->addWidget(m_gprs);
     m_stack->addWidget(m_notice);
     // On a small screen the page scrolls, as the editor's pages do.
     auto *scroll = new QScrollArea(this);
@@ -588,17 +596,40 @@ TFrameOnline *OnlinePage::currentFrame() const
     return qobject_cast<TFrameOnline *>(m_stack->currentWidget());
 }
 
+QWidget *OnlinePage::currentPage() const
+{
+    return m_stack->currentWidget() == m_notice ? nullptr : m_stack->currentWidget();
+}
+
 void OnlinePage::IniciaFrameOnline()
 {
-    // Only the two common pages poll through the core: its model is the
-    // session's then.
-    if (!online::commonOnlinePage(m_model) || m_core.model() != m_model) {
+    // The frames paint what the core polls: its model is the session's then.
+    if (m_core.model() != m_model) {
         m_stack->setCurrentWidget(m_notice);
         return;
     }
-    TFrameOnline *frame = online::onlineVariant(m_model) == OnlineVariant::Novo ? m_novo : m_common;
-    m_stack->setCurrentWidget(frame);
-    frame->IniciaFrameOnline();
+    switch (online::onlineVariant(m_model)) {
+    case OnlineVariant::Common:
+        m_stack->setCurrentWidget(m_common);
+        m_common->IniciaFrameOnline();
+        break;
+    case OnlineVariant::Novo:
+        m_stack->setCurrentWidget(m_novo);
+        m_novo->IniciaFrameOnline();
+        break;
+    case OnlineVariant::Mezvin:
+        m_stack->setCurrentWidget(m_mezvin);
+        m_mezvin->IniciaFrameOnline();
+        break;
+    case OnlineVariant::Nortak:
+        m_stack->setCurrentWidget(m_nortak);
+        m_nortak->IniciaFrameOnline();
+        break;
+    case OnlineVariant::Gprs:
+        m_stack->setCurrentWidget(m_gprs);
+        m_gprs->IniciaFrameOnline();
+        break;
+    }
 }
 
 void OnlinePage::SolicitaEncerramento()

@@ -24,6 +24,10 @@ class QTimeEdit;
 
 namespace qel {
 
+class TFrameOnlineGPRS;
+class TFrameOnlineQELMezvin;
+class TFrameOnlineQELNortak;
+
 // The "Online" page of the common panels (TFrameOnline) and of QEL Fosken
 // (TFrameOnlineNovo): a view of the OnlineCore. Buttons only ask the core
 // for a command; everything shown comes from the core's view.
@@ -120,8 +124,9 @@ public:
 };
 
 // The page the main window hosts: the frame of the open client's model over
-// the work session's OnlineCore; models whose page is not part of this
-// version get a notice.
+// the work session's OnlineCore (TFrameOnline, TFrameOnlineNovo,
+// TFrameOnlineQELMezvin, TFrameOnlineQELNortak or TFrameOnlineGPRS); a
+// notice while the core polls for no panel of that client.
 class OnlinePage : public OnlineFrame {
     Q_OBJECT
 public:
@@ -134,8 +139,14 @@ public:
 
     TFrameOnline *frameOnline() const { return m_common; }
     TFrameOnlineNovo *frameOnlineNovo() const { return m_novo; }
-    // The frame shown for the session, or nullptr for the notice.
+    TFrameOnlineQELMezvin *frameOnlineQELMezvin() const { return m_mezvin; }
+    TFrameOnlineQELNortak *frameOnlineQELNortak() const { return m_nortak; }
+    TFrameOnlineGPRS *frameOnlineGPRS() const { return m_gprs; }
+    // The frame shown for the session when it is TFrameOnline or
+    // TFrameOnlineNovo, else nullptr.
     TFrameOnline *currentFrame() const;
+    // The frame shown for the session, or nullptr for the notice.
+    QWidget *currentPage() const;
 
 private:
     online::OnlineCore &m_core;
@@ -143,6 +154,9 @@ private:
     QStackedWidget *m_stack;
     TFrameOnline *m_common;
     TFrameOnlineNovo *m_novo;
+    TFrameOnlineQELMezvin *m_mezvin;
+    TFrameOnlineQELNortak *m_nortak;
+    TFrameOnlineGPRS *m_gprs;
     QWidget *m_notice;
 };
 

@@ -32,7 +32,7 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
 {
     m_link = std::make_unique<link::LinkService>(clock, m_db.main);
     // The online pages' partition reads land in the open client's record.
-    m_link->session().setConfigurationRecord([this] { return std::span<std::uint8_t>(m_record); });
+    m_link->session().setConfigurationRecord([this] { return configurationRecord(); });
     m_online = std::make_unique<online::OnlineCore>(clock, m_link->session());
     online::OnlineHost host;
     host.history = [this](int action) { gravaHistorico(action); };
@@ -45,6 +45,8 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
             m_editor->firmwareChanged(version);
     };
     host.partitioned = [this] { return recordFlag(editor::geral1Flags(), "chkPartitioning"); };
+    host.record = [this] { return std::span<const std::uint8_t>(configurationRecord()); };
+    host.operatorLevel = [this] { return m_session.operador.perfil; };
     m_online->setHost(std::move(host));
     m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
         m_db.main, [this] { return qint64(m_session.operador.codigo); },
@@ -209,6 +211,15 @@ void WorkSessionController::CarregaCliente(const OpenClient &client)
         message(Translate("Erro"), read.errorMessage());
 }
 
+// QEL Nortak keeps its partition-enable flag and partitions in a record of
+// its own; every other model in the editor's.
+std::span<std::uint8_t> WorkSessionController::configurationRecord()
+{
+    if ((m_session.model & 0xFF) == kNortakModel)
+        return m_nortakRecord;
+    return m_record;
+}
+
 void WorkSessionController::closeClient()
 {
     if (!m_session.clientOpen())
@@ -349,10 +360,16 @@ void WorkSessionController::connectFinished(bool)
     m_session.connected = true;
     gravaHistorico(history_action::ConexaoCliente);
     setState(WorkState::Connected);
-    if (online::commonOnlinePage(info.code)) {
+    {
         const link::SessionSetup &setup = m_link->session().setup();
-        m_online->prepare({m_session.clientCode, setup.model, setup.firmware, m_session.clientName, setup.options.trace,
-                           recordFlag(editor::geral3Flags(), "cbVarreduraManual")});
+        if (info.code == kNortakModel)
+            std::fill(m_nortakRecord.begin(), m_nortakRecord.end(), std::uint8_t(0));
+        online::OnlineClient client{m_session.clientCode, setup.model,
+                                    setup.firmware,       m_session.clientName,
+                                    setup.options.trace,  recordFlag(editor::geral3Flags(), "cbVarreduraManual")};
+        client.troubleBytes = settings::bytesTrouble();
+        client.downloadDev = settings::downloadDEV();
+        m_online->prepare(client);
         m_online->start();
     }
     emit onlineStarted();
@@ -372,6 +389,24 @@ void WorkSessionController::BaixarConfiguracoes(int page)
     m_editor->prepareReception(page);
     imageToLink();
     showConnection(LinkOperation::DownloadConfiguration, page);
+}
+
+void WorkSessionController::BaixarEventos()
+{
+    const ModelInfo info = modelInfo(static_cast<std::uint8_t>(m_session.model));
+    if (m_state != WorkState::Connected || !rights().transfers || info.communicator)
+        return;
+    showConnection(LinkOperation::DownloadEvents, 0);
+}
+
+records::EventsHost WorkSessionController::eventsHost()
+{
+    records::EventsHost host;
+    host.database = m_db.main;
+    host.operatorCode = [this] { return qint64(m_session.operador.codigo); };
+    host.operatorName = [this] { return m_session.operador.nome; };
+    host.history = [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); };
+    return host;
 }
 
 void WorkSessionController::EnviaConfiguracoes(int page)
@@ -454,6 +489,9 @@ void WorkSessionController::transferFinished(bool)
         m_editor->received(m_windowPage);
         m_online->AtualizaParticionamento();
         emit partitionsChanged();
+    } else if (ok && m_windowOperation == LinkOperation::DownloadEvents) {
+        // Stored (and recorded in the history) by the events page.
+        emit eventsReceived(m_link->images().configuration, static_cast<std::uint8_t>(m_session.firmware));
     } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {
         gravaHistorico(history_action::EnvioConfiguracoes);
         if (m_editor->hasChanges())

@@ -6,6 +6,7 @@
 #include "history/HistoryWriter.h"
 #include "link/service/LinkService.h"
 #include "online/OnlineCore.h"
+#include "records/EventsCore.h"
 #include "shell/session/EditorPort.h"
 #include "shell/session/MainControls.h"
 #include "shell/session/OpenClient.h"
@@ -127,6 +128,11 @@ public:
     void BaixarConfiguracoes(int page);
     // "Enviar configurações" (page 0: all).
     void EnviaConfiguracoes(int page);
+    // "Baixar novos eventos": the panel's event ring.
+    void BaixarEventos();
+    // What the "Eventos" page needs of the session: the database, the
+    // operator and the history.
+    records::EventsHost eventsHost();
     // The connection window closed; `accepted` as the window reports it.
     void connectionWindowFinished(bool accepted);
     // EncerramentoOnline: the connected state ends (the link is cut first
@@ -160,6 +166,9 @@ signals:
     void modemStatus(int status);
     // A transfer the session reported complete was taken (stored, recorded).
     void transferCompleted(qel::link::LinkOperation op);
+    // The event ring arrived in `image` (the memory image the link filled);
+    // `firmware` is the panel's version byte.
+    void eventsReceived(const QByteArray &image, std::uint8_t firmware);
     // "Salvar edição" stored the edits.
     void editionSaved();
     // Everything of closeProgram() is done.
@@ -173,6 +182,7 @@ private:
     void gravaHistorico(int action, int item = 0);
     // A check box of the configuration pages as the open client's record holds it.
     bool recordFlag(std::span<const editor::FlagField> table, const char *control) const;
+    std::span<std::uint8_t> configurationRecord();
     void message(const QString &caption, const QString &text);
     bool confirm(const QString &text);
 
@@ -207,6 +217,10 @@ private:
     // the open client's configuration, kept for every client
     editor::ConfigImage m_image = editor::emptyImage();
     editor::EditorRecord m_record{};
+    // QEL Nortak's record, as far as the online page reads it.
+    static constexpr int kNortakModel = 37;
+    static constexpr std::size_t kNortakRecordSize = 46698;
+    std::vector<std::uint8_t> m_nortakRecord = std::vector<std::uint8_t>(kNortakRecordSize, 0);
 
     // the operation shown in the connection window
     link::LinkOperation m_windowOperation = link::LinkOperation::Connect;

@@ -17,6 +17,7 @@
 #include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
+#include "records/ui/TFrameEventos.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
 #include "shell/ui/FrameEditor.h"
@@ -210,7 +211,11 @@ void TFormMain::connectSession()
         m_lastAction->setText(what + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     };
     connect(c, &session::WorkSessionController::transferCompleted, this, [done](link::LinkOperation op) {
-        done(link::isDownload(op) ? Translate("Configurações recebidas às") : Translate("Configurações enviadas às"));
+        if (op == link::LinkOperation::DownloadEvents)
+            done(Translate("Eventos recebidos às"));
+        else
+            done(link::isDownload(op) ? Translate("Configurações recebidas às")
+                                      : Translate("Configurações enviadas às"));
     });
     connect(c, &session::WorkSessionController::editionSaved, this, [done] { done(Translate("Edição salva às")); });
     connect(c, &session::WorkSessionController::programClosed, this, [this] {
@@ -336,7 +341,11 @@ void TFormMain::buildWindow()
     m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
     m_devices = new UnavailableFrame<HostedFrame>(m_pages);
     m_online = new OnlinePage(m_controller->online(), m_pages);
-    m_events = new UnavailableFrame<EventsFrame>(m_pages);
+    m_events = new TFrameEventos(m_controller->eventsHost(), m_pages);
+    connect(m_events, &EventsFrame::downloadRequested, m_controller.get(),
+            &session::WorkSessionController::BaixarEventos);
+    connect(m_controller.get(), &session::WorkSessionController::eventsReceived, m_events,
+            &TFrameEventos::eventosRecebidos);
     m_pageWidgets[Edicao] = m_editor;
     m_pageWidgets[Mensagens] = m_messages;
     m_pageWidgets[Dispositivos] = m_devices;
@@ -594,6 +603,7 @@ void TFormMain::clientChanged()
     if (!modelInfo(static_cast<std::uint8_t>(s.model)).communicator)
         m_messages->carregaCliente(hosted);
     m_devices->carregaCliente(hosted);
+    m_events->setClientName(s.clientName);
     m_events->carregaCliente(hosted);
     m_eventsStarted = false;
     m_editWatchTimer->start();

@@ -33,7 +33,7 @@ class FrameEditor;
 class HostedFrame;
 class OnlineFrame;
 class MessagesFrame;
-class EventsFrame;
+class TFrameEventos;
 namespace editor {
 class TFrameProgramacao;
 }
@@ -208,7 +208,7 @@ private:
     MessagesFrame *m_messages = nullptr;
     HostedFrame *m_devices = nullptr;
     OnlineFrame *m_online = nullptr;
-    EventsFrame *m_events = nullptr;
+    TFrameEventos *m_events = nullptr;
     bool m_eventsStarted = false;
     // the pages the operator opened with their buttons
     bool m_eventsOpened = false;
