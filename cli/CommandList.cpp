@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ClientCommands.h"
 #include "cli/DbCommands.h"
+#include "cli/EventsCommand.h"
 #include "cli/HistoryCommands.h"
 #include "cli/LinkCommands.h"
 #include "cli/OnlineCommand.h"
@@ -35,6 +36,7 @@ const CliCommand kCommands[] = {
     {"upload", "write an image file, or a client's stored configuration, into a panel's memory", kUploadUsage,
      runUpload},
     {"online", "show a connected panel's live status, follow it, or send it one command", kOnlineUsage, runOnline},
+    {"events", "download and decode a panel's event log, or show a client's stored downloads", kEventsUsage, runEvents},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
     {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
 };

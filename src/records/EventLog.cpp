@@ -354,8 +354,12 @@ std::vector<EventLine> eventLines(std::span<const std::uint8_t> ring, int last, 
     std::stable_sort(lines.begin(), lines.end(), [](const EventLine &a, const EventLine &b) {
         if (a.when.isValid() != b.when.isValid())
             return a.when.isValid();
-        if (a.when.isValid() && a.when != b.when)
-            return a.when > b.when;
+        if (a.when.isValid()) {
+            // Records of the same second: the later written first.
+            if (a.when != b.when)
+                return a.when > b.when;
+            return a.row > b.row;
+        }
         return a.row < b.row;
     });
     return lines;

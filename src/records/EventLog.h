@@ -76,8 +76,8 @@ struct EventLine {
 
 // The 256 lines of a download: `ring` holds the 2048 bytes of the ring (more
 // are ignored; missing bytes read as zero), `last` the newest record. Sorted
-// newest first; lines without a record or with an impossible date follow, by
-// row.
+// newest first (records of one second by their place in the ring); lines
+// without a record or with an impossible date follow, by row.
 std::vector<EventLine> eventLines(std::span<const std::uint8_t> ring, int last, const EventFormat &format,
                                   std::uint8_t storedFirmware);
 

@@ -51,6 +51,37 @@ public:
     using HostedFrame::HostedFrame;
     virtual bool temAlteracoes() const { return false; }
     virtual bool SalvarMensagens() { return true; }
+    // The messages area a completed download filled (the link's messages
+    // image, indexed by panel address - the model's base).
+    virtual void mensagensRecebidas(const QByteArray &image) { (void)image; }
+    // The image an upload sends, built from what the page holds; empty when
+    // there is nothing to send (the page told the operator why).
+    virtual QByteArray imagemParaEnvio() { return {}; }
+    // An upload the link reported complete.
+    virtual void mensagensEnviadas() {}
+
+signals:
+    // "Baixar mensagens" and "Enviar mensagens".
+    void downloadRequested();
+    void uploadRequested();
+};
+
+// The "Dispositivos sem fio" page: the panel's wireless-device table kept
+// byte for byte per client.
+class DevicesFrame : public HostedFrame {
+    Q_OBJECT
+public:
+    using HostedFrame::HostedFrame;
+    // The device area a completed download filled: stored as the client's copy.
+    virtual void dispositivosRecebidos(const QByteArray &image) { (void)image; }
+    // The client's stored copy to upload; empty when there is none (the page
+    // told the operator).
+    virtual QByteArray imagemParaEnvio() { return {}; }
+
+signals:
+    // "Baixar dispositivos sem fio" and "Enviar dispositivos sem fio".
+    void downloadRequested();
+    void uploadRequested();
 };
 
 // The "Eventos" page: started on first use.

@@ -173,6 +173,22 @@ TEST_F(EventLogTest, RowsFollowTheWritePointer)
     EXPECT_EQ(eventCells(lines[2]), (QStringList{"2", "", "", "", "", ""}));
 }
 
+// Records written in the same second list the later written first.
+TEST_F(EventLogTest, RecordsOfOneSecondListTheLaterFirst)
+{
+    std::vector<std::uint8_t> ring(kEventRingBytes, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto record = bytes("8100000005314460");
+        record[2] = static_cast<std::uint8_t>(i + 1); // zone 1, 2, 3
+        std::copy(record.begin(), record.end(), ring.begin() + 8 * (10 + i));
+    }
+    const std::vector<EventLine> lines = eventLines(ring, 12, eventFormat(8, 0x11), 0x11);
+    EXPECT_EQ(lines[0].zoneOrUser, "3");
+    EXPECT_EQ(lines[1].zoneOrUser, "2");
+    EXPECT_EQ(lines[2].zoneOrUser, "1");
+    EXPECT_EQ(lines[0].row, 256);
+}
+
 TEST_F(EventLogTest, PgmCodesShowThePartitionInHex)
 {
     std::vector<std::uint8_t> ring(kEventRingBytes, 0);

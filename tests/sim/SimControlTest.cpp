@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventLineCase{"BurstOfNone", 52, 0x30, "events 0", "error: count \"0\" is not 1-4096", nullptr},
         EventLineCase{"BurstTooLong", 52, 0x30, "events 4097", "error: count \"4097\" is not 1-4096", nullptr}));
 
-TEST(EventControlLine, ABurstWrapsTheRingOldestFirstEndingAtTheClock)
+TEST(EventBurstLine, WrapsTheRingOldestFirstEndingAtTheClock)
 {
     const auto panel = makePanel(52);
     const PanelMemory &memory = panel->memory();

@@ -391,12 +391,50 @@ void WorkSessionController::BaixarConfiguracoes(int page)
     showConnection(LinkOperation::DownloadConfiguration, page);
 }
 
+// The panel's records (events, texts, wireless devices) move while connected,
+// for operators with transfer rights; the communicator keeps none.
+bool WorkSessionController::recordsAllowed() const
+{
+    return m_state == WorkState::Connected && rights().transfers &&
+           !modelInfo(static_cast<std::uint8_t>(m_session.model)).communicator;
+}
+
 void WorkSessionController::BaixarEventos()
 {
-    const ModelInfo info = modelInfo(static_cast<std::uint8_t>(m_session.model));
-    if (m_state != WorkState::Connected || !rights().transfers || info.communicator)
+    if (recordsAllowed())
+        showConnection(LinkOperation::DownloadEvents, 0);
+}
+
+void WorkSessionController::BaixarMensagens()
+{
+    if (recordsAllowed())
+        showConnection(LinkOperation::DownloadMessages, 0);
+}
+
+void WorkSessionController::EnviaMensagens(const QByteArray &image)
+{
+    QByteArray &linkImage = m_link->images().messages;
+    if (!recordsAllowed() || image.isEmpty() || linkImage.isEmpty())
         return;
-    showConnection(LinkOperation::DownloadEvents, 0);
+    linkImage.fill('\0');
+    std::copy_n(image.begin(), std::min(image.size(), linkImage.size()), linkImage.begin());
+    showConnection(LinkOperation::UploadMessages, 0);
+}
+
+void WorkSessionController::BaixarDispositivos()
+{
+    if (recordsAllowed())
+        showConnection(LinkOperation::DownloadDevices, 0);
+}
+
+void WorkSessionController::EnviaDispositivos(const QByteArray &image)
+{
+    QByteArray &linkImage = m_link->images().devices;
+    if (!recordsAllowed() || image.isEmpty() || linkImage.isEmpty())
+        return;
+    linkImage.fill('\0');
+    std::copy_n(image.begin(), std::min(image.size(), linkImage.size()), linkImage.begin());
+    showConnection(LinkOperation::UploadDevices, 0);
 }
 
 records::EventsHost WorkSessionController::eventsHost()
@@ -492,6 +530,17 @@ void WorkSessionController::transferFinished(bool)
     } else if (ok && m_windowOperation == LinkOperation::DownloadEvents) {
         // Stored (and recorded in the history) by the events page.
         emit eventsReceived(m_link->images().configuration, static_cast<std::uint8_t>(m_session.firmware));
+    } else if (ok && m_windowOperation == LinkOperation::DownloadMessages) {
+        gravaHistorico(history_action::RecepcaoMensagens);
+        emit messagesReceived(m_link->images().messages);
+    } else if (ok && m_windowOperation == LinkOperation::UploadMessages) {
+        gravaHistorico(history_action::EnvioMensagens);
+        emit messagesSent();
+    } else if (ok && m_windowOperation == LinkOperation::DownloadDevices) {
+        gravaHistorico(history_action::RecepcaoDispositivosRF);
+        emit devicesReceived(m_link->images().devices);
+    } else if (ok && m_windowOperation == LinkOperation::UploadDevices) {
+        gravaHistorico(history_action::EnvioDispositivosRF);
     } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {
         gravaHistorico(history_action::EnvioConfiguracoes);
         if (m_editor->hasChanges())

@@ -130,6 +130,13 @@ public:
     void EnviaConfiguracoes(int page);
     // "Baixar novos eventos": the panel's event ring.
     void BaixarEventos();
+    // "Baixar mensagens" / "Enviar mensagens" (the image the page built).
+    void BaixarMensagens();
+    void EnviaMensagens(const QByteArray &image);
+    // "Baixar dispositivos sem fio" / "Enviar dispositivos sem fio" (the
+    // client's stored copy).
+    void BaixarDispositivos();
+    void EnviaDispositivos(const QByteArray &image);
     // What the "Eventos" page needs of the session: the database, the
     // operator and the history.
     records::EventsHost eventsHost();
@@ -169,6 +176,11 @@ signals:
     // The event ring arrived in `image` (the memory image the link filled);
     // `firmware` is the panel's version byte.
     void eventsReceived(const QByteArray &image, std::uint8_t firmware);
+    // The messages area arrived in `image`; an upload of it completed.
+    void messagesReceived(const QByteArray &image);
+    void messagesSent();
+    // The wireless-device area arrived in `image`.
+    void devicesReceived(const QByteArray &image);
     // "Salvar edição" stored the edits.
     void editionSaved();
     // Everything of closeProgram() is done.
@@ -191,6 +203,7 @@ private:
     void transferFinished(bool accepted);
     bool checkUploadAccount();
     void imageToLink();
+    bool recordsAllowed() const;
     void linkToImage();
 
     // Asks the panel to hang up and goes on with `then` once the session has

@@ -17,6 +17,7 @@
 #include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
+#include "records/ui/TFrameDispRF.h"
 #include "records/ui/TFrameEventos.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
@@ -211,11 +212,27 @@ void TFormMain::connectSession()
         m_lastAction->setText(what + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     };
     connect(c, &session::WorkSessionController::transferCompleted, this, [done](link::LinkOperation op) {
-        if (op == link::LinkOperation::DownloadEvents)
+        switch (op) {
+        case link::LinkOperation::DownloadEvents:
             done(Translate("Eventos recebidos às"));
-        else
+            break;
+        case link::LinkOperation::DownloadMessages:
+            done(Translate("Mensagens recebidas às"));
+            break;
+        case link::LinkOperation::UploadMessages:
+            done(Translate("Mensagens enviadas às"));
+            break;
+        case link::LinkOperation::DownloadDevices:
+            done(Translate("Dispositivos sem fio recebidos às"));
+            break;
+        case link::LinkOperation::UploadDevices:
+            done(Translate("Dispositivos sem fio enviados às"));
+            break;
+        default:
             done(link::isDownload(op) ? Translate("Configurações recebidas às")
                                       : Translate("Configurações enviadas às"));
+            break;
+        }
     });
     connect(c, &session::WorkSessionController::editionSaved, this, [done] { done(Translate("Edição salva às")); });
     connect(c, &session::WorkSessionController::programClosed, this, [this] {
@@ -339,7 +356,29 @@ void TFormMain::buildWindow()
         },
         [this] { (void)m_dados->recoverAfterError(); }});
     m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
-    m_devices = new UnavailableFrame<HostedFrame>(m_pages);
+    m_devices = new TFrameDispRF(
+        {m_controller->eventsHost().database, [this] { return qint64(m_controller->values().operador.codigo); }},
+        m_pages);
+    connect(m_messages, &MessagesFrame::downloadRequested, m_controller.get(),
+            &session::WorkSessionController::BaixarMensagens);
+    connect(m_messages, &MessagesFrame::uploadRequested, this, [this] {
+        const QByteArray image = m_messages->imagemParaEnvio();
+        if (!image.isEmpty())
+            m_controller->EnviaMensagens(image);
+    });
+    connect(m_controller.get(), &session::WorkSessionController::messagesReceived, m_messages,
+            &MessagesFrame::mensagensRecebidas);
+    connect(m_controller.get(), &session::WorkSessionController::messagesSent, m_messages,
+            &MessagesFrame::mensagensEnviadas);
+    connect(m_devices, &DevicesFrame::downloadRequested, m_controller.get(),
+            &session::WorkSessionController::BaixarDispositivos);
+    connect(m_devices, &DevicesFrame::uploadRequested, this, [this] {
+        const QByteArray image = m_devices->imagemParaEnvio();
+        if (!image.isEmpty())
+            m_controller->EnviaDispositivos(image);
+    });
+    connect(m_controller.get(), &session::WorkSessionController::devicesReceived, m_devices,
+            &DevicesFrame::dispositivosRecebidos);
     m_online = new OnlinePage(m_controller->online(), m_pages);
     m_events = new TFrameEventos(m_controller->eventsHost(), m_pages);
     connect(m_events, &EventsFrame::downloadRequested, m_controller.get(),
@@ -729,7 +768,8 @@ void TFormMain::EnviaConfiguracoes(int page)
 
 void TFormMain::setTransferButtonsEnabled(bool enabled)
 {
-    for (HostedFrame *f : {static_cast<HostedFrame *>(m_messages), m_devices, static_cast<HostedFrame *>(m_events)})
+    for (HostedFrame *f : {static_cast<HostedFrame *>(m_messages), static_cast<HostedFrame *>(m_devices),
+                           static_cast<HostedFrame *>(m_events)})
         f->setTransfersEnabled(enabled);
 }
 

@@ -33,6 +33,7 @@ class FrameEditor;
 class HostedFrame;
 class OnlineFrame;
 class MessagesFrame;
+class DevicesFrame;
 class TFrameEventos;
 namespace editor {
 class TFrameProgramacao;
@@ -206,7 +207,7 @@ private:
     QWidget *m_pageWidgets[PageCount] = {};
     editor::TFrameProgramacao *m_editor = nullptr;
     MessagesFrame *m_messages = nullptr;
-    HostedFrame *m_devices = nullptr;
+    DevicesFrame *m_devices = nullptr;
     OnlineFrame *m_online = nullptr;
     TFrameEventos *m_events = nullptr;
     bool m_eventsStarted = false;
