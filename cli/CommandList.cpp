@@ -1,9 +1,11 @@
 #include "cli/CliCommand.h"
 #include "cli/ClientCommands.h"
 #include "cli/DbCommands.h"
+#include "cli/DevicesCommand.h"
 #include "cli/EventsCommand.h"
 #include "cli/HistoryCommands.h"
 #include "cli/LinkCommands.h"
+#include "cli/MessagesCommand.h"
 #include "cli/OnlineCommand.h"
 #include "cli/OperatorCommands.h"
 
@@ -37,6 +39,9 @@ const CliCommand kCommands[] = {
      runUpload},
     {"online", "show a connected panel's live status, follow it, or send it one command", kOnlineUsage, runOnline},
     {"events", "download and decode a panel's event log, or show a client's stored downloads", kEventsUsage, runEvents},
+    {"messages", "download, store and upload a panel's display texts, or show a client's stored sets", kMessagesUsage,
+     runMessages},
+    {"devices", "download, store and upload a panel's wireless-device table", kDevicesUsage, runDevices},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
     {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
 };

@@ -58,6 +58,22 @@ enum class MemoryLayout : std::uint8_t {
     Relocated,
 };
 
+// The PC-side table the display texts ("Mensagens") are kept in, one per
+// family of text layouts in panel memory.
+enum class NameTableLayout : std::uint8_t {
+    Basic,     // 16 wireless panic and 16 fire names; panel name at 4368
+    Extended,  // 45 wireless panic names, one fire name and the keypad message
+    Relocated, // the texts above 22528, with 60 wireless panic names
+    Nortak,    // QEL Nortak's 24-bit texts area, bus-device names kept on the PC
+};
+
+// How the "Mensagens" page offers the keypad message.
+enum class KeypadMessageUse : std::uint8_t {
+    Hidden,
+    Shown, // grey: neither loaded nor stored
+    Editable,
+};
+
 // How an answer to a user command is cut before it goes to the answer queue.
 enum class QueuedAnswer : std::uint8_t {
     First32Bytes,     // the first 32 bytes, whatever its length
@@ -190,6 +206,21 @@ struct ModelInfo {
     const char *defaultPanelName = nullptr; // nullptr: the model name
     int panelNameAddress = 4368;            // where the panel name goes in the common texts
     int zoneExpanders = 4;                  // bus zone expanders named ("Exp. Zonas")
+
+    // --- display texts ("Mensagens") ---------------------------------------------------
+    NameTableLayout nameTable = NameTableLayout::Basic;
+    // Bus-device names the texts hold: 16, 18 on the newer bus (the extended
+    // table then keeps them in fields of their own), 29 on QEL Nortak.
+    int busDeviceNames = 16;
+    int busDeviceRows = 8;          // of them, rows on the page
+    bool panelNameEditable = false; // otherwise its cell stays empty and grey
+    KeypadMessageUse keypadMessage = KeypadMessageUse::Hidden;
+    // The keypad message in the extended table's panel memory: two 12-byte
+    // halves, the second 16 bytes after the first; 0: not in the texts.
+    int keypadMessageAddress = 0;
+    bool wirelessNamesShown = true; // the wireless panic and fire groups
+    // Shown for a blank panel name when it is editable; nullptr: the model name.
+    const char *blankPanelName = nullptr;
 
     // --- the event log ------------------------------------------------------------
     int eventRingStart = 6144;      // the ring of 256 records of 8 bytes

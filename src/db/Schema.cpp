@@ -64,6 +64,17 @@ Status runSteps(std::initializer_list<std::function<Status()>> steps)
 
 } // namespace
 
+// DISPRFQEL.DRF_BINDADOS is a text blob of a real character set (not NONE
+// or OCTETS, which take any byte).
+static Result<bool> textDeviceBlob(const QSqlDatabase &db)
+{
+    return rowExists(db,
+                     QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                                    "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? "
+                                    "AND rf.RDB$FIELD_NAME = ? AND COALESCE(f.RDB$CHARACTER_SET_ID, 0) > 1"),
+                     {QStringLiteral("DISPRFQEL"), QStringLiteral("DRF_BINDADOS")});
+}
+
 Result<bool> ExisteTabela(const QSqlDatabase &db, const QString &table)
 {
     return rowExists(db,
@@ -106,7 +117,8 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
         [&] {
             return addWhenMissing(ExisteTabela(db, "DISPRFQEL"), db,
                                   "CREATE TABLE DISPRFQEL (QELCLIENTE_QELCODIGO  INTEGER,USUARIO_USUCODIGO  INTEGER,"
-                                  "DRF_DATARG TIMESTAMP, DRF_BINDADOS BLOB SUB_TYPE 1 SEGMENT SIZE 80)");
+                                  "DRF_DATARG TIMESTAMP, DRF_BINDADOS BLOB SUB_TYPE 1 SEGMENT SIZE 80 "
+                                  "CHARACTER SET OCTETS)");
         },
         [&] {
             return addIndex(db, "DISPRFQEL_IDX1", "CREATE INDEX DISPRFQEL_IDX1 ON DISPRFQEL (QELCLIENTE_QELCODIGO)");
@@ -178,6 +190,38 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
         },
         // 8: panel MAC address.
         [&] { return addColumn(db, "QELCLIENTE", "QEL_MAC", "ALTER TABLE QELCLIENTE ADD QEL_MAC VARCHAR (30)"); },
+        // 9: the wireless-device table is bytes, not text: a copy kept in a
+        // text blob of the database's character set could not hold bytes
+        // that are no valid text. The column moves to the byte character
+        // set, its contents unchanged.
+        [&]() -> Status {
+            Result<bool> text = textDeviceBlob(db);
+            if (!text)
+                return text.error();
+            Result<bool> added = ExisteCampo(db, "DRF_BINOCTETS", "DISPRFQEL");
+            if (!added)
+                return added.error();
+            if (*text && !*added) {
+                if (Status s = Query(db, "ALTER TABLE DISPRFQEL ADD DRF_BINOCTETS BLOB SUB_TYPE 1 SEGMENT SIZE 80 "
+                                         "CHARACTER SET OCTETS")
+                                   .exec();
+                    !s)
+                    return s;
+                added = true;
+            }
+            if (!*added)
+                return {};
+            if (*text) {
+                if (Status s = Query(db, "UPDATE DISPRFQEL SET DRF_BINOCTETS = "
+                                         "CAST(DRF_BINDADOS AS BLOB SUB_TYPE 1 CHARACTER SET OCTETS)")
+                                   .exec();
+                    !s)
+                    return s;
+                if (Status s = Query(db, "ALTER TABLE DISPRFQEL DROP DRF_BINDADOS").exec(); !s)
+                    return s;
+            }
+            return Query(db, "ALTER TABLE DISPRFQEL ALTER DRF_BINOCTETS TO DRF_BINDADOS").exec();
+        },
     });
 }
 

@@ -2,18 +2,11 @@
 
 #include "base/Language.h"
 #include "db/Sql.h"
-#include "history/HistoryNames.h"
 #include "records/EventLog.h"
 
 #include <QSqlRecord>
 
 namespace qel::records {
-
-QString eventDownloadText(const EventDownload &download)
-{
-    return download.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ") +
-           download.operatorName;
-}
 
 Result<qint64> storeEventDownload(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, std::uint8_t firmware,
                                   int last, const QByteArray &ring, const QDateTime &when)
@@ -46,26 +39,10 @@ Result<qint64> storeEventDownload(const QSqlDatabase &db, qint64 clientCode, qin
 
 Result<QList<EventDownload>> listEventDownloads(const QSqlDatabase &db, qint64 clientCode)
 {
-    Result<QList<QSqlRecord>> rows =
-        db::Query(db, QStringLiteral("SELECT EVT_CODIGO, EVT_DATARG, USUARIO_USUCODIGO FROM EVENTOQEL "
-                                     "WHERE QELCLIENTE_QELCODIGO=? ORDER BY EVT_DATARG DESC, EVT_CODIGO DESC"))
-            .bind(clientCode)
-            .rows();
-    if (!rows)
-        return rows.error();
-    Result<HistoryNameBook> names = HistoryNameBook::load(db);
-    if (!names)
-        return names.error();
-    QList<EventDownload> list;
-    for (const QSqlRecord &row : *rows) {
-        EventDownload d;
-        d.code = row.value(0).toLongLong();
-        d.when = row.value(1).toDateTime();
-        d.operatorCode = row.value(2).toInt();
-        d.operatorName = names->operatorName(d.operatorCode);
-        list.append(d);
-    }
-    return list;
+    return storedRows(db,
+                      QStringLiteral("SELECT EVT_CODIGO, EVT_DATARG, USUARIO_USUCODIGO FROM EVENTOQEL "
+                                     "WHERE QELCLIENTE_QELCODIGO=? ORDER BY EVT_DATARG DESC, EVT_CODIGO DESC"),
+                      clientCode);
 }
 
 Result<StoredEvents> readEventDownload(const QSqlDatabase &db, qint64 clientCode, qint64 code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "records/StoredRows.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,14 +16,12 @@
 namespace qel::records {
 
 // One stored download as the "Registro" list offers it.
-struct EventDownload {
-    qint64 code = 0;
-    QDateTime when;       // the download's time, to the second
-    int operatorCode = 0; // who downloaded it
-    QString operatorName; // also for operators deleted since
-};
+using EventDownload = StoredRow;
 // "dd/mm/yyyy hh:nn:ss - operator name".
-QString eventDownloadText(const EventDownload &download);
+inline QString eventDownloadText(const EventDownload &download)
+{
+    return storedRowText(download);
+}
 
 // A stored download's contents.
 struct StoredEvents {

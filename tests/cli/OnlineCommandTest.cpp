@@ -21,8 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <concepts>
 #include <csignal>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qel::cli {
 namespace {
@@ -31,6 +36,99 @@ namespace {
 constexpr int kPartitionEnableAddress = 0x02A3;
 
 enum class Via { Tcp, Serial };
+
+// Every case below is named, in the test's name and its printout, by its
+// `name`.
+template <class Case>
+requires std::convertible_to<decltype(Case::name), const char *>
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+struct CaseName {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const
+    {
+        return info.param.name;
+    }
+};
+
+void setPartitionsEnabled(sim::SimPanel &panel, bool on)
+{
+    const std::uint8_t byte = panel.memory().at(kPartitionEnableAddress);
+    panel.memory().set(kPartitionEnableAddress, static_cast<std::uint8_t>(on ? byte | 1u : byte & ~1u));
+}
+
+// QEL Mezvin's configuration as the partition reads find it: zones 1-4 in
+// partition A, 5-8 in B, zones 1 and 2 stay zones.
+void mezvinPartitions(sim::SimPanel &panel)
+{
+    for (int a = 0x0100; a < 0x0120; ++a)
+        panel.memory().set(a, 0);
+    for (int a = 0x0178; a < 0x0180; ++a)
+        panel.memory().set(a, 0);
+    panel.memory().set(0x0100, 0x0F);
+    panel.memory().set(0x0108, 0xF0);
+    panel.memory().set(0x0178, 0x03);
+}
+
+// One command of the online page: what the panel did with it, and what
+// qelctl said and returned. As written a case is a command a partitioned
+// panel accepts ("accepted" on stdout, exit 0, `command` sent); the calls
+// below say what differs.
+struct CommandCase {
+    const char *name;
+    QStringList args; // after the link options
+    // The command that must (or, with `sent` false, must not) reach the
+    // panel: its code and the first bytes after it.
+    QByteArray command;
+    std::function<void(const sim::SimPanel &)> after;
+    std::uint8_t model = 0; // the panel started for the case; 0: the fixture's
+    std::uint8_t firmware = 0;
+    bool partitioned = true;
+    std::function<void(sim::SimPanel &)> before = [](sim::SimPanel &) {};
+    int exitCode = 0;
+    const char *outText = "accepted"; // on stdout
+    const char *errText = "";         // on stderr
+    bool sent = true;
+
+    CommandCase &of(std::uint8_t panelModel, std::uint8_t panelFirmware)
+    {
+        model = panelModel;
+        firmware = panelFirmware;
+        return *this;
+    }
+    CommandCase &unpartitioned()
+    {
+        partitioned = false;
+        return *this;
+    }
+    CommandCase &given(std::function<void(sim::SimPanel &)> set)
+    {
+        before = std::move(set);
+        return *this;
+    }
+    CommandCase &exits(int code)
+    {
+        exitCode = code;
+        return *this;
+    }
+    CommandCase &says(const char *text)
+    {
+        outText = text;
+        return *this;
+    }
+    // Refused: exit 3, nothing on stdout, `text` on stderr.
+    CommandCase &refused(const char *text)
+    {
+        errText = text;
+        return exits(3).says("");
+    }
+    CommandCase &notSent()
+    {
+        sent = false;
+        return *this;
+    }
+};
 
 class OnlineCommand : public ::testing::Test {
 protected:
@@ -56,11 +154,7 @@ protected:
 
     sim::SimPanel &panel() { return *simulator.panel(); }
 
-    void setPartitioned(bool on)
-    {
-        const std::uint8_t byte = panel().memory().at(kPartitionEnableAddress);
-        panel().memory().set(kPartitionEnableAddress, static_cast<std::uint8_t>(on ? byte | 1u : byte & ~1u));
-    }
+    void setPartitioned(bool on) { setPartitionsEnabled(panel(), on); }
 
     // The link options and the password; with the firmware (3.0) given, the
     // first poll already decodes the siren and the outputs.
@@ -80,6 +174,35 @@ protected:
     int run(const QStringList &args, QString input = {})
     {
         return test::runCli(runOnlineWithInput, args, std::move(input), out, err);
+    }
+    // Runs `args` (a --watch) with `look` called every 10 ms to follow the
+    // output.
+    int runWatched(const QStringList &args, const std::function<void()> &look)
+    {
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, look);
+        timer.start();
+        // Only a bound for a run that went wrong: the watch would go on for good.
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [] { std::raise(SIGINT); });
+        bound.start(6 * test::kWaitMs);
+        return run(args);
+    }
+    // The command of `c` on the panel started: what qelctl said and
+    // returned, what reached the panel and what the panel did.
+    void checkCommand(const CommandCase &c)
+    {
+        setPartitioned(c.partitioned);
+        c.before(panel());
+        EXPECT_EQ(run(linkArgs() << c.args), c.exitCode) << err.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.outText))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.errText))) << err.toStdString();
+        // Everything the command sent is in once the hang-up is.
+        EXPECT_TRUE(hungUp()) << "the panel was not hung up";
+        EXPECT_EQ(receivedCommand(c.command), c.sent) << "command " << c.command.toHex().toStdString();
+        c.after(panel());
     }
 
     QList<std::uint8_t> codes() const { return simulator.panel()->receivedCodes(); }
@@ -143,10 +266,6 @@ struct StatusCase {
     Via via;
     bool firmwareGiven;
 };
-void PrintTo(const StatusCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class OnlineStatus : public OnlineCommand, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -176,7 +295,7 @@ TEST_P(OnlineStatus, PrintsWhatThePanelReportsAndHangsUp)
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineStatus,
                          ::testing::Values(StatusCase{"Tcp", Via::Tcp, true}, StatusCase{"Serial", Via::Serial, true},
                                            StatusCase{"FirmwareNotGiven", Via::Tcp, false}),
-                         [](const ::testing::TestParamInfo<StatusCase> &info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST_F(OnlineCommand, StatusAsJsonHasTheDocumentedKeys)
 {
@@ -208,185 +327,84 @@ TEST_F(OnlineCommand, StatusAsJsonHasTheDocumentedKeys)
               QJsonArray({QJsonObject{{"pgm", 1}, {"on", false}}, QJsonObject{{"pgm", 2}, {"on", true}}}));
 }
 
-// One command of the online page: what the panel did with it, and what
-// qelctl said and returned.
-struct CommandCase {
-    const char *name;
-    std::function<void(sim::SimPanel &)> before;
-    bool partitioned;
-    QStringList args; // after the link options
-    int exitCode;
-    const char *outText; // on stdout
-    const char *errText; // on stderr
-    // The command that must (or, with `sent` false, must not) reach the
-    // panel: its code and the first bytes after it.
-    QByteArray command;
-    bool sent;
-    std::function<void(const sim::SimPanel &)> after;
-};
-void PrintTo(const CommandCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class OnlineCommandOutcome : public OnlineCommand, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(OnlineCommandOutcome, TellsWhatThePanelDid)
 {
-    const CommandCase &c = GetParam();
-    setPartitioned(c.partitioned);
-    c.before(panel());
-    EXPECT_EQ(run(linkArgs() << c.args), c.exitCode) << err.toStdString();
-    EXPECT_TRUE(out.contains(QString::fromUtf8(c.outText))) << out.toStdString();
-    EXPECT_TRUE(err.contains(QString::fromUtf8(c.errText))) << err.toStdString();
-    // Everything the command sent is in once the hang-up is.
-    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
-    EXPECT_EQ(receivedCommand(c.command), c.sent) << "command " << c.command.toHex().toStdString();
-    c.after(panel());
+    checkCommand(GetParam());
 }
 
-const auto nothing = [](sim::SimPanel &) {};
 // The arm/disarm command (22) of the common page: 0 selects A+B, 1 A, 2 B.
 const QByteArray kArm(1, 22);
 const QByteArray kArmAll = QByteArray::fromHex("1600");
 const QByteArray kArmA = QByteArray::fromHex("1601");
 const QByteArray kArmB = QByteArray::fromHex("1602");
+QByteArray hex(const char *bytes)
+{
+    return QByteArray::fromHex(bytes);
+}
 const auto armedBits = [](std::uint8_t bits) {
     return [bits](const sim::SimPanel &p) { EXPECT_EQ(p.live().armed, bits); };
 };
+const auto outputOn = [](int output) {
+    return [output](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[static_cast<std::size_t>(output)]); };
+};
+// The panel's bypassed zones are these and no other.
+const auto bypassedZones = [](std::initializer_list<int> zones) {
+    return [expected = std::vector<int>(zones)](const sim::SimPanel &p) {
+        std::bitset<256> bits;
+        for (int zone : expected)
+            bits.set(static_cast<std::size_t>(zone - 1));
+        EXPECT_EQ(p.live().bypassed, bits);
+    };
+};
+const auto zone5Open = [](sim::SimPanel &p) { p.setZoneOpen(5, true); };
+const auto zone7Bypassed = [](sim::SimPanel &p) { p.setBypassed(7, true); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OnlineCommandOutcome,
     ::testing::Values(
-        CommandCase{"ArmRefusedWhileAZoneIsOpen",
-                    [](sim::SimPanel &p) { p.setZoneOpen(5, true); },
-                    true,
-                    {"--arm", "all"},
-                    3,
-                    "",
-                    "Existem zonas abertas. Operação não realizada",
-                    kArm,
-                    true,
-                    armedBits(0)},
-        CommandCase{"ArmPartitionA", nothing, true, {"--arm", "A"}, 0, "accepted", "", kArmA, true, armedBits(0x01)},
-        CommandCase{"ArmAll", nothing, true, {"--arm", "all"}, 0, "accepted", "", kArmAll, true, armedBits(0x03)},
-        CommandCase{"ArmTheWholeUnpartitionedPanel",
-                    nothing,
-                    false,
-                    {"--arm", "all"},
-                    0,
-                    "accepted",
-                    "",
-                    kArmAll,
-                    true,
-                    armedBits(0x03)},
-        CommandCase{"DisarmPartitionB",
-                    [](sim::SimPanel &p) { p.setArmed(0x03, true); },
-                    true,
-                    {"--disarm", "b"},
-                    0,
-                    "accepted",
-                    "",
-                    kArmB,
-                    true,
-                    armedBits(0x01)},
-        CommandCase{"ArmedPartitionIsNotToggled",
-                    [](sim::SimPanel &p) { p.setArmed(0x01, true); },
-                    true,
-                    {"--arm", "A"},
-                    3,
-                    "",
-                    "partition A is already armed",
-                    kArm,
-                    false,
-                    armedBits(0x01)},
-        CommandCase{"DisarmedPartitionIsNotToggled",
-                    nothing,
-                    true,
-                    {"--disarm", "all"},
-                    3,
-                    "",
-                    "partitions A, B are not armed",
-                    kArm,
-                    false,
-                    armedBits(0)},
-        CommandCase{"UnpartitionedPanelTakesAllOnly",
-                    nothing,
-                    false,
-                    {"--arm", "A"},
-                    3,
-                    "",
-                    "not partitioned",
-                    kArm,
-                    false,
-                    armedBits(0)},
-        CommandCase{"BypassTheZonesGiven",
-                    [](sim::SimPanel &p) { p.setBypassed(7, true); },
-                    true,
-                    {"--bypass", "3,12"},
-                    0,
-                    "accepted",
-                    "",
-                    QByteArray::fromHex("1b040800000000"),
-                    true,
-                    [](const sim::SimPanel &p) {
-                        std::bitset<256> zones;
-                        zones.set(2).set(11);
-                        EXPECT_EQ(p.live().bypassed, zones);
-                    }},
+        CommandCase{"ArmRefusedWhileAZoneIsOpen", {"--arm", "all"}, kArm, armedBits(0)}.given(zone5Open).refused(
+            "Existem zonas abertas. Operação não realizada"),
+        CommandCase{"ArmPartitionA", {"--arm", "A"}, kArmA, armedBits(0x01)},
+        CommandCase{"ArmAll", {"--arm", "all"}, kArmAll, armedBits(0x03)},
+        CommandCase{"ArmTheWholeUnpartitionedPanel", {"--arm", "all"}, kArmAll, armedBits(0x03)}.unpartitioned(),
+        CommandCase{"DisarmPartitionB", {"--disarm", "b"}, kArmB, armedBits(0x01)}.given([](sim::SimPanel &p) {
+            p.setArmed(0x03, true);
+        }),
+        CommandCase{"ArmedPartitionIsNotToggled", {"--arm", "A"}, kArm, armedBits(0x01)}
+            .given([](sim::SimPanel &p) { p.setArmed(0x01, true); })
+            .refused("partition A is already armed")
+            .notSent(),
+        CommandCase{"DisarmedPartitionIsNotToggled", {"--disarm", "all"}, kArm, armedBits(0)}
+            .refused("partitions A, B are not armed")
+            .notSent(),
+        CommandCase{"UnpartitionedPanelTakesAllOnly", {"--arm", "A"}, kArm, armedBits(0)}
+            .unpartitioned()
+            .refused("not partitioned")
+            .notSent(),
+        CommandCase{"BypassTheZonesGiven", {"--bypass", "3,12"}, hex("1b040800000000"), bypassedZones({3, 12})}.given(
+            zone7Bypassed),
         CommandCase{"BypassNoneClearsThem",
-                    [](sim::SimPanel &p) { p.setBypassed(7, true); },
-                    true,
                     {"--bypass", "none"},
-                    0,
-                    "accepted",
-                    "",
-                    QByteArray::fromHex("1b000000000000"),
-                    true,
-                    [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().bypassed.none()); }},
-        CommandCase{"OutputSwitchedOn",
-                    nothing,
-                    true,
-                    {"--output", "2", "on"},
-                    0,
-                    "accepted",
-                    "",
-                    QByteArray::fromHex("1980"),
-                    true,
-                    [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[2]); }},
+                    hex("1b000000000000"),
+                    [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().bypassed.none()); }}
+            .given(zone7Bypassed),
+        CommandCase{"OutputSwitchedOn", {"--output", "2", "on"}, hex("1980"), outputOn(2)},
         CommandCase{"ClearAlarms",
-                    [](sim::SimPanel &p) { p.setZoneViolated(9, true); },
-                    true,
                     {"--clear-alarms"},
-                    0,
-                    "accepted",
-                    "",
                     QByteArray(1, 28),
-                    true,
-                    [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().violated.none()); }},
+                    [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().violated.none()); }}
+            .given([](sim::SimPanel &p) { p.setZoneViolated(9, true); }),
         CommandCase{"SetClock",
-                    nothing,
-                    true,
                     {"--set-clock", "2025-12-31T23:59:58"},
-                    0,
-                    "accepted",
-                    "",
-                    QByteArray::fromHex("1825123123595803"),
-                    true,
+                    hex("1825123123595803"),
                     [](const sim::SimPanel &p) {
                         EXPECT_EQ(p.live().clock, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58), Qt::UTC));
                     }},
-        CommandCase{"RefusalAsJson",
-                    [](sim::SimPanel &p) { p.setZoneOpen(5, true); },
-                    true,
-                    {"--arm", "A", "--json"},
-                    3,
-                    "\"accepted\": false",
-                    "",
-                    kArmA,
-                    true,
-                    armedBits(0)}),
-    [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
+        CommandCase{"RefusalAsJson", {"--arm", "A", "--json"}, kArmA, armedBits(0)}.given(zone5Open).exits(3).says(
+            "\"accepted\": false")),
+    CaseName{});
 
 // The output already in the state asked for is not switched: the panel never
 // gets the switch of PGM 1.
@@ -412,10 +430,6 @@ struct WatchCase {
     bool dropTheLink;
     int exitCode;
 };
-void PrintTo(const WatchCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class OnlineWatch : public OnlineCommand, public ::testing::WithParamInterface<WatchCase> {};
 
@@ -423,9 +437,7 @@ TEST_P(OnlineWatch, PrintsEachChangeUntilTheEnd)
 {
     const WatchCase &c = GetParam();
     int stage = 0;
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    const int exitCode = runWatched(linkArgs() << "--watch", [&] {
         if (stage == 0 && out.contains("Outputs:")) {
             stage = 1;
             panel().setZoneOpen(7, true);
@@ -441,13 +453,7 @@ TEST_P(OnlineWatch, PrintsEachChangeUntilTheEnd)
                 std::raise(SIGINT);
         }
     });
-    look.start();
-    // Only a bound for a run that went wrong: the watch would go on for good.
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { std::raise(SIGINT); });
-    bound.start(6 * test::kWaitMs);
-    EXPECT_EQ(run(linkArgs() << "--watch"), c.exitCode) << err.toStdString();
+    EXPECT_EQ(exitCode, c.exitCode) << err.toStdString();
     EXPECT_EQ(stage, 2) << out.toStdString();
     EXPECT_TRUE(out.startsWith("Model:        QEL Veskal (24)\n")) << out.toStdString();
     // One line each, after a time stamp.
@@ -467,7 +473,7 @@ TEST_P(OnlineWatch, PrintsEachChangeUntilTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineWatch,
                          ::testing::Values(WatchCase{"EndedBySigint", false, 0}, WatchCase{"LinkDrops", true, 1}),
-                         [](const ::testing::TestParamInfo<WatchCase> &info) { return std::string(info.param.name); });
+                         CaseName{});
 
 // What cannot make a session of the online page is refused before the panel
 // is called.
@@ -476,10 +482,6 @@ struct UsageCase {
     QStringList args; // TCP stands for the panel's address
     const char *errText;
 };
-void PrintTo(const UsageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class OnlineUsage : public OnlineCommand, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -563,28 +565,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"DrumelPartitionA", {"--model", "54", "--tcp", "TCP", "--arm", "A"}, "all or stay"},
         UsageCase{"DrumelZone13", {"--model", "54", "--tcp", "TCP", "--bypass", "13"}, "1 to 12 and 25 to 48"},
         UsageCase{"MezvinStayC", {"--model", "52", "--tcp", "TCP", "--disarm", "stay-C"}, "stay-B"}),
-    [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+    CaseName{});
 
 // --- QEL Mezvin / QEL Drumel, QEL Nortak and the GPRS communicator ---------
 
 // Each test starts the panel of its family itself.
 class OnlineFamily : public OnlineCommand {
-public:
-    // For the cases' set-up.
-    void partitioned(bool on) { setPartitioned(on); }
-    // QEL Mezvin's configuration as the partition reads find it: zones 1-4 in
-    // partition A, 5-8 in B, zones 1 and 2 stay zones.
-    void mezvinPartitions()
-    {
-        for (int a = 0x0100; a < 0x0120; ++a)
-            panel().memory().set(a, 0);
-        for (int a = 0x0178; a < 0x0180; ++a)
-            panel().memory().set(a, 0);
-        panel().memory().set(0x0100, 0x0F);
-        panel().memory().set(0x0108, 0xF0);
-        panel().memory().set(0x0178, 0x03);
-    }
-
 protected:
     void SetUp() override { ASSERT_TRUE(test::installLanguageFile(home)); }
 };
@@ -608,16 +594,12 @@ struct FamilyStatusCase {
     const char *name;
     std::uint8_t model;
     std::uint8_t firmware;
-    std::function<void(OnlineFamily &, sim::SimPanel &)> before;
+    std::function<void(sim::SimPanel &)> before;
     QStringList lines;         // in this order
     QStringList absent;        // no line starts with these
     QList<std::uint8_t> asked; // requests the panel must have had
     bool exact;                // the lines are the whole status
 };
-void PrintTo(const FamilyStatusCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class OnlineFamilyStatus : public OnlineFamily, public ::testing::WithParamInterface<FamilyStatusCase> {};
 
@@ -625,7 +607,7 @@ TEST_P(OnlineFamilyStatus, ShowsWhatItsPageShows)
 {
     const FamilyStatusCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startPanel(c.model, c.firmware));
-    c.before(*this, panel());
+    c.before(panel());
     ASSERT_EQ(run(linkArgs()), 0) << err.toStdString();
     if (c.exact)
         EXPECT_EQ(out, c.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -653,8 +635,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyStatusCase{"Drumel",
                          model::QELDrumel,
                          0x30,
-                         [](OnlineFamily &f, sim::SimPanel &p) {
-                             f.partitioned(true); // not on this model
+                         [](sim::SimPanel &p) {
+                             setPartitionsEnabled(p, true); // not on this model
                              p.setZoneOpen(5, true);
                              p.setZoneOpen(30, true);
                              p.setZoneViolated(47, true);
@@ -689,8 +671,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyStatusCase{"MezvinWithoutSensors",
                          model::QELMezvin,
                          0x18,
-                         [](OnlineFamily &f, sim::SimPanel &p) {
-                             f.partitioned(true);
+                         [](sim::SimPanel &p) {
+                             setPartitionsEnabled(p, true);
                              p.setArmed(0x02, true);
                          },
                          {"Model:        QEL Mezvin (52)", "Partitions:   partitioned; armed: B",
@@ -705,8 +687,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyStatusCase{"Nortak",
                          model::QELNortak,
                          0x30,
-                         [](OnlineFamily &f, sim::SimPanel &p) {
-                             f.partitioned(true);
+                         [](sim::SimPanel &p) {
+                             setPartitionsEnabled(p, true);
                              for (int zone : {3, 100, 250})
                                  p.setZoneOpen(zone, true);
                              p.setZoneViolated(200, true);
@@ -749,14 +731,14 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyStatusCase{"GprsCommunicator",
                          model::QELGalvir,
                          0x31,
-                         [](OnlineFamily &, sim::SimPanel &p) { p.live().gsmLevel = 55; },
+                         [](sim::SimPanel &p) { p.live().gsmLevel = 55; },
                          {"Model:        QEL Galvir (81)", "Firmware:     1.1", "Input:        enabled",
                           "GSM level:    55 %", "Line:         present", "Line switch:  on", "Outputs:      PGM 1 off",
                           "IMEI:         356938035643809"},
                          {},
                          {31},
                          true}),
-    [](const ::testing::TestParamInfo<FamilyStatusCase> &info) { return std::string(info.param.name); });
+    CaseName{});
 
 QJsonObject parsedObject(const QString &text)
 {
@@ -851,9 +833,7 @@ TEST_F(OnlineFamily, MezvinWatchGoesOnWithTheMainCycle)
 {
     ASSERT_NO_FATAL_FAILURE(startPanel(model::QELMezvin, 0x30));
     int stage = 0;
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    const int exitCode = runWatched(linkArgs() << "--watch", [&] {
         if (stage == 0 && out.contains("Connections:")) {
             stage = 1;
             panel().setZoneOpen(7, true);
@@ -863,386 +843,125 @@ TEST_F(OnlineFamily, MezvinWatchGoesOnWithTheMainCycle)
             std::raise(SIGINT);
         }
     });
-    look.start();
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { std::raise(SIGINT); });
-    bound.start(6 * test::kWaitMs);
-    EXPECT_EQ(run(linkArgs() << "--watch"), 0) << err.toStdString();
+    EXPECT_EQ(exitCode, 0) << err.toStdString();
     EXPECT_EQ(stage, 2) << out.toStdString();
     EXPECT_TRUE(hungUp()) << "the panel was not hung up";
 }
 
 // One command of a family's page against the simulated panel.
-struct FamilyCommandCase {
-    const char *name;
-    std::uint8_t model;
-    std::uint8_t firmware;
-    bool partitioned;
-    std::function<void(OnlineFamily &, sim::SimPanel &)> before;
-    QStringList args;
-    int exitCode;
-    const char *outText;
-    const char *errText;
-    QByteArray command; // code and the first payload bytes
-    bool sent;
-    std::function<void(const sim::SimPanel &)> after;
-};
-void PrintTo(const FamilyCommandCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class OnlineFamilyCommand : public OnlineFamily, public ::testing::WithParamInterface<FamilyCommandCase> {};
+class OnlineFamilyCommand : public OnlineFamily, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(OnlineFamilyCommand, TellsWhatThePanelDid)
 {
-    const FamilyCommandCase &c = GetParam();
+    const CommandCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startPanel(c.model, c.firmware));
-    setPartitioned(c.partitioned);
-    c.before(*this, panel());
-    EXPECT_EQ(run(linkArgs() << c.args), c.exitCode) << err.toStdString();
-    EXPECT_TRUE(out.contains(QString::fromUtf8(c.outText))) << out.toStdString();
-    EXPECT_TRUE(err.contains(QString::fromUtf8(c.errText))) << err.toStdString();
-    EXPECT_TRUE(hungUp()) << "the panel was not hung up";
-    EXPECT_EQ(receivedCommand(c.command), c.sent) << "command " << c.command.toHex().toStdString();
-    c.after(panel());
+    checkCommand(c);
 }
 
-const auto nothingYet = [](OnlineFamily &, sim::SimPanel &) {};
-QByteArray hex(const char *bytes)
+// The cases of a family's panel: QEL Nortak and QEL Mezvin at 3.00, QEL
+// Drumel at 3.00 (never partitioned), the GPRS communicator at 1.1 (no
+// partitions).
+CommandCase nortak(CommandCase c)
 {
-    return QByteArray::fromHex(bytes);
+    return c.of(model::QELNortak, 0x30);
 }
-const auto armedNow = [](std::uint8_t bits) {
-    return [bits](const sim::SimPanel &p) { EXPECT_EQ(p.live().armed, bits); };
-};
+CommandCase mezvin(CommandCase c)
+{
+    return c.of(model::QELMezvin, 0x30);
+}
+CommandCase drumel(CommandCase c)
+{
+    return c.of(model::QELDrumel, 0x30).unpartitioned();
+}
+CommandCase communicator(CommandCase c)
+{
+    return c.of(model::QELGalvir, 0x31).unpartitioned();
+}
+const auto lastReset = [](int code) { return [code](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, code); }; };
+const auto lineLed = [](bool on) { return [on](const sim::SimPanel &p) { EXPECT_EQ(p.live().lineLed, on); }; };
 
-INSTANTIATE_TEST_SUITE_P(Families, OnlineFamilyCommand,
-                         ::testing::Values(
-                             // QEL Nortak: partitions A..H as a mask, zones beyond 64, outputs by tag.
-                             FamilyCommandCase{"NortakArmRefusedWithZone100Open",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &, sim::SimPanel &p) { p.setZoneOpen(100, true); },
-                                               {"--arm", "all"},
-                                               3,
-                                               "",
-                                               "Existem zonas abertas. Operação não realizada",
-                                               hex("16ff"),
-                                               true,
-                                               armedNow(0)},
-                             FamilyCommandCase{"NortakArmsPartitionsAAndC",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               nothingYet,
-                                               {"--arm", "A,C"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1605"),
-                                               true,
-                                               armedNow(0x05)},
-                             FamilyCommandCase{"NortakDisarmsH",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &, sim::SimPanel &p) { p.setArmed(0x81, true); },
-                                               {"--disarm", "h"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1680"),
-                                               true,
-                                               armedNow(0x01)},
-                             FamilyCommandCase{"NortakWithoutPartitionsArmsTheWholePanel",
-                                               model::QELNortak,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--arm", "all"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1601"),
-                                               true,
-                                               armedNow(0x01)},
-                             FamilyCommandCase{"NortakBypassesZone200",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               nothingYet,
-                                               {"--bypass", "3,200"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1b04000000000000000000000000000000000000000000000080"),
-                                               true,
-                                               [](const sim::SimPanel &p) {
-                                                   std::bitset<256> zones;
-                                                   zones.set(2).set(199);
-                                                   EXPECT_EQ(p.live().bypassed, zones);
-                                               }},
-                             FamilyCommandCase{"NortakOutput2IsExpanderOutput1",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               nothingYet,
-                                               {"--output", "2", "on"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1e0100"),
-                                               true,
-                                               [](const sim::SimPanel &p) {
-                                                   EXPECT_TRUE(p.live().outputs[1]);
-                                                   EXPECT_FALSE(p.live().panelOutput);
-                                               }},
-                             FamilyCommandCase{"NortakOutput1IsThePanelsOwn",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               nothingYet,
-                                               {"--output", "1", "on"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1960"),
-                                               true,
-                                               [](const sim::SimPanel &p) {
-                                                   EXPECT_TRUE(p.live().panelOutput);
-                                                   EXPECT_FALSE(p.live().outputs[1]);
-                                               }},
-                             FamilyCommandCase{"NortakOutput17Off",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &, sim::SimPanel &p) { p.setOutput(16, true); },
-                                               {"--output", "17", "off"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1e1000"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_FALSE(p.live().outputs[16]); }},
-                             FamilyCommandCase{"NortakOutputAlreadyOn",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &, sim::SimPanel &p) { p.setOutput(1, true); },
-                                               {"--output", "2", "on"},
-                                               0,
-                                               "already on; nothing was sent",
-                                               "",
-                                               hex("1e"),
-                                               false,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[1]); }},
-                             // A wireless output's state is not reported: "off" switches it once
-                             // all the same.
-                             FamilyCommandCase{"NortakWirelessOutputSwitchedOnce",
-                                               model::QELNortak,
-                                               0x30,
-                                               true,
-                                               nothingYet,
-                                               {"--output", "21", "off"},
-                                               0,
-                                               "does not report the state of output 21 (PGM SF 4)",
-                                               "",
-                                               hex("1e1400"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[20]); }},
-                             // The communicator: its line switch and output take the new state.
-                             FamilyCommandCase{"GprsLineOff",
-                                               model::QELGalvir,
-                                               0x31,
-                                               false,
-                                               nothingYet,
-                                               {"--line", "off"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1d00"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_FALSE(p.live().lineLed); }},
-                             FamilyCommandCase{"GprsLineOn",
-                                               model::QELGalvir,
-                                               0x31,
-                                               false,
-                                               [](OnlineFamily &, sim::SimPanel &p) { p.live().lineLed = false; },
-                                               {"--line", "on"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1d01"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().lineLed); }},
-                             FamilyCommandCase{"GprsLineAlreadyOn",
-                                               model::QELGalvir,
-                                               0x31,
-                                               false,
-                                               nothingYet,
-                                               {"--line", "on"},
-                                               0,
-                                               "the line switch is already on; nothing was sent",
-                                               "",
-                                               hex("1d"),
-                                               false,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().lineLed); }},
-                             FamilyCommandCase{"GprsOutputOn",
-                                               model::QELGalvir,
-                                               0x31,
-                                               false,
-                                               nothingYet,
-                                               {"--output", "1", "on", "--json"},
-                                               0,
-                                               "\"accepted\": true",
-                                               "",
-                                               hex("1e01"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[1]); }},
-                             // QEL Mezvin: its choices by the configuration (A: zones 1-4 with
-                             // stay zones 1 and 2, B: zones 5-8 without), stay in the high nibble.
-                             FamilyCommandCase{"MezvinArmStayA",
-                                               model::QELMezvin,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
-                                               {"--arm", "stay-A"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1610"),
-                                               true,
-                                               armedNow(0x01)},
-                             FamilyCommandCase{"MezvinArmB",
-                                               model::QELMezvin,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
-                                               {"--arm", "B"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1602"),
-                                               true,
-                                               armedNow(0x02)},
-                             FamilyCommandCase{"MezvinStayBNotOffered",
-                                               model::QELMezvin,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &f, sim::SimPanel &) { f.mezvinPartitions(); },
-                                               {"--arm", "stay-B"},
-                                               3,
-                                               "",
-                                               "stay-B",
-                                               hex("16"),
-                                               false,
-                                               armedNow(0)},
-                             FamilyCommandCase{"MezvinDisarmAll",
-                                               model::QELMezvin,
-                                               0x30,
-                                               true,
-                                               [](OnlineFamily &f, sim::SimPanel &p) {
-                                                   f.mezvinPartitions();
-                                                   p.setArmed(0x03, true);
-                                               },
-                                               {"--disarm", "all"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1603"),
-                                               true,
-                                               armedNow(0)},
-                             FamilyCommandCase{"MezvinUnpartitionedStay",
-                                               model::QELMezvin,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--arm", "stay"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1630"),
-                                               true,
-                                               armedNow(0x03)},
-                             FamilyCommandCase{"MezvinUnpartitionedRefusesA",
-                                               model::QELMezvin,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--arm", "A"},
-                                               3,
-                                               "",
-                                               "not partitioned",
-                                               hex("16"),
-                                               false,
-                                               armedNow(0)},
-                             FamilyCommandCase{"DrumelArmAll",
-                                               model::QELDrumel,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--arm", "all"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1603"),
-                                               true,
-                                               armedNow(0x01)},
-                             FamilyCommandCase{"MezvinOutput2",
-                                               model::QELMezvin,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--output", "2", "on"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("1980"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_TRUE(p.live().outputs[2]); }},
-                             // The resets: the panel takes them and restarts.
-                             FamilyCommandCase{"MezvinResetZones",
-                                               model::QELMezvin,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--reset", "zones"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("3903"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 3); }},
-                             FamilyCommandCase{"DrumelResetProgrammingWithYes",
-                                               model::QELDrumel,
-                                               0x30,
-                                               false,
-                                               nothingYet,
-                                               {"--reset", "programming", "--yes"},
-                                               0,
-                                               "accepted",
-                                               "",
-                                               hex("390a"),
-                                               true,
-                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 10); }},
-                             FamilyCommandCase{"MezvinResetBeforeFirmware300",
-                                               model::QELMezvin,
-                                               0x20,
-                                               false,
-                                               nothingYet,
-                                               {"--reset", "users"},
-                                               3,
-                                               "",
-                                               "no resets",
-                                               hex("39"),
-                                               false,
-                                               [](const sim::SimPanel &p) { EXPECT_EQ(p.live().lastReset, 0); }}),
-                         [](const ::testing::TestParamInfo<FamilyCommandCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, OnlineFamilyCommand,
+    ::testing::Values(
+        // QEL Nortak: partitions A..H as a mask, zones beyond 64, outputs by tag.
+        nortak({"NortakArmRefusedWithZone100Open", {"--arm", "all"}, hex("16ff"), armedBits(0)})
+            .given([](sim::SimPanel &p) { p.setZoneOpen(100, true); })
+            .refused("Existem zonas abertas. Operação não realizada"),
+        nortak({"NortakArmsPartitionsAAndC", {"--arm", "A,C"}, hex("1605"), armedBits(0x05)}),
+        nortak({"NortakDisarmsH", {"--disarm", "h"}, hex("1680"), armedBits(0x01)}).given([](sim::SimPanel &p) {
+            p.setArmed(0x81, true);
+        }),
+        nortak({"NortakWithoutPartitionsArmsTheWholePanel", {"--arm", "all"}, hex("1601"), armedBits(0x01)})
+            .unpartitioned(),
+        nortak({"NortakBypassesZone200",
+                {"--bypass", "3,200"},
+                hex("1b04000000000000000000000000000000000000000000000080"),
+                bypassedZones({3, 200})}),
+        nortak({"NortakOutput2IsExpanderOutput1",
+                {"--output", "2", "on"},
+                hex("1e0100"),
+                [](const sim::SimPanel &p) {
+                    EXPECT_TRUE(p.live().outputs[1]);
+                    EXPECT_FALSE(p.live().panelOutput);
+                }}),
+        nortak({"NortakOutput1IsThePanelsOwn",
+                {"--output", "1", "on"},
+                hex("1960"),
+                [](const sim::SimPanel &p) {
+                    EXPECT_TRUE(p.live().panelOutput);
+                    EXPECT_FALSE(p.live().outputs[1]);
+                }}),
+        nortak({"NortakOutput17Off",
+                {"--output", "17", "off"},
+                hex("1e1000"),
+                [](const sim::SimPanel &p) { EXPECT_FALSE(p.live().outputs[16]); }})
+            .given([](sim::SimPanel &p) { p.setOutput(16, true); }),
+        nortak({"NortakOutputAlreadyOn", {"--output", "2", "on"}, hex("1e"), outputOn(1)})
+            .given([](sim::SimPanel &p) { p.setOutput(1, true); })
+            .says("already on; nothing was sent")
+            .notSent(),
+        // A wireless output's state is not reported: "off" switches it once
+        // all the same.
+        nortak({"NortakWirelessOutputSwitchedOnce", {"--output", "21", "off"}, hex("1e1400"), outputOn(20)})
+            .says("does not report the state of output 21 (PGM SF 4)"),
+        // The communicator: its line switch and output take the new state.
+        communicator({"GprsLineOff", {"--line", "off"}, hex("1d00"), lineLed(false)}),
+        communicator({"GprsLineOn", {"--line", "on"}, hex("1d01"), lineLed(true)}).given([](sim::SimPanel &p) {
+            p.live().lineLed = false;
+        }),
+        communicator({"GprsLineAlreadyOn", {"--line", "on"}, hex("1d"), lineLed(true)})
+            .says("the line switch is already on; nothing was sent")
+            .notSent(),
+        communicator({"GprsOutputOn", {"--output", "1", "on", "--json"}, hex("1e01"), outputOn(1)})
+            .says("\"accepted\": true"),
+        // QEL Mezvin: its choices by the configuration (A: zones 1-4 with
+        // stay zones 1 and 2, B: zones 5-8 without), stay in the high nibble.
+        mezvin({"MezvinArmStayA", {"--arm", "stay-A"}, hex("1610"), armedBits(0x01)}).given(mezvinPartitions),
+        mezvin({"MezvinArmB", {"--arm", "B"}, hex("1602"), armedBits(0x02)}).given(mezvinPartitions),
+        mezvin({"MezvinStayBNotOffered", {"--arm", "stay-B"}, hex("16"), armedBits(0)})
+            .given(mezvinPartitions)
+            .refused("stay-B")
+            .notSent(),
+        mezvin({"MezvinDisarmAll", {"--disarm", "all"}, hex("1603"), armedBits(0)}).given([](sim::SimPanel &p) {
+            mezvinPartitions(p);
+            p.setArmed(0x03, true);
+        }),
+        mezvin({"MezvinUnpartitionedStay", {"--arm", "stay"}, hex("1630"), armedBits(0x03)}).unpartitioned(),
+        mezvin({"MezvinUnpartitionedRefusesA", {"--arm", "A"}, hex("16"), armedBits(0)})
+            .unpartitioned()
+            .refused("not partitioned")
+            .notSent(),
+        drumel({"DrumelArmAll", {"--arm", "all"}, hex("1603"), armedBits(0x01)}),
+        mezvin({"MezvinOutput2", {"--output", "2", "on"}, hex("1980"), outputOn(2)}).unpartitioned(),
+        // The resets: the panel takes them and restarts.
+        mezvin({"MezvinResetZones", {"--reset", "zones"}, hex("3903"), lastReset(3)}).unpartitioned(),
+        drumel({"DrumelResetProgrammingWithYes", {"--reset", "programming", "--yes"}, hex("390a"), lastReset(10)}),
+        CommandCase{"MezvinResetBeforeFirmware300", {"--reset", "users"}, hex("39"), lastReset(0)}
+            .of(model::QELMezvin, 0x20)
+            .unpartitioned()
+            .refused("no resets")
+            .notSent()),
+    CaseName{});
 
 // The firmware download: the start (QEL Mezvin from firmware 0x18: 40 with
 // the variant; QEL Nortak: 36), then the progress until the panel reports 100
@@ -1255,10 +974,6 @@ struct DownloadCase {
     QByteArray start;
     int exitCode;
 };
-void PrintTo(const DownloadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class OnlineDownload : public OnlineFamily, public ::testing::WithParamInterface<DownloadCase> {};
 
@@ -1303,9 +1018,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnlineDownload,
                          ::testing::Values(DownloadCase{"Mezvin", model::QELMezvin, false, false, hex("2800"), 0},
                                            DownloadCase{"MezvinBeta", model::QELMezvin, true, false, hex("2801"), 0},
                                            DownloadCase{"NortakFails", model::QELNortak, false, true, hex("24"), 3}),
-                         [](const ::testing::TestParamInfo<DownloadCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName{});
 
 } // namespace
 } // namespace qel::cli

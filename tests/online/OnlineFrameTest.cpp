@@ -2,17 +2,9 @@
 // manual clock): what it shows, what its buttons send, the bypass dialog.
 #include "online/ui/TFrameOnline.h"
 
-#include "base/Clock.h"
+#include "OnlineFrameFixture.h"
 #include "base/ModelCatalogue.h"
-#include "link/io/TcpTransport.h"
-#include "link/session/ConexaoSession.h"
 #include "online/ui/TFormAnulaZonas.h"
-#include "sim/SimPanel.h"
-#include "sim/SimTcpPanel.h"
-#include "sim/Simulator.h"
-#include "support/ShippedLanguage.h"
-#include "support/SimulatorSupport.h"
-#include "support/Waiting.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -31,59 +23,10 @@ namespace {
 using qel::test::drainPostedEvents;
 using qel::test::waitFor;
 
-class OnlinePageTest : public ::testing::Test {
+class OnlinePageTest : public OnlineFrameFixture {
 protected:
-    void connect(std::uint8_t model, std::uint8_t firmware)
-    {
-        sim::SimulatorOptions options;
-        options.panel.model = model;
-        options.panel.firmware = firmware;
-        options.tcpPort = 0;
-        ASSERT_NO_FATAL_FAILURE(test::startSimulator(simulator, options));
-        beforeConnect(*simulator.panel());
-        transport = std::make_unique<link::TcpTransport>(QStringLiteral("127.0.0.1"), simulator.tcp()->port());
-        link::SessionSetup setup = test::simulatorSetup(link::LinkOperation::Connect);
-        setup.model = model;
-        setup.firmware = firmware;
-        ASSERT_TRUE(session.configure(setup).ok());
-        bool up = false;
-        QObject::connect(&session, &link::ConexaoSession::succeeded, &session, [&up] { up = true; });
-        session.IniciaConexao(*transport);
-        ASSERT_TRUE(waitFor([&] { return up; }));
-        online::OnlineHost host;
-        host.history = [this](int action) { history.append(action); };
-        host.partitioned = [] { return false; };
-        core.setHost(host);
-        core.prepare({1, model, firmware, QStringLiteral("Loja"), false, manualBusScan});
-        core.setPageVisible(true);
-        core.start();
-        page.carregaCliente({1, model, 1});
-        page.IniciaFrameOnline();
-        page.resize(1200, 700);
-        page.show();
-        clock.advance(online::OnlineCore::kStartDelayMs);
-    }
-    bool firstCycleDone()
-    {
-        return waitFor([&] { return !core.view().modelText.isEmpty() && core.pollStep() == 0 && core.awaited() == 0; });
-    }
+    OnlinePageTest() { pageSize = QSize(1200, 700); }
     TFrameOnline &frame() { return *page.currentFrame(); }
-    std::uint8_t lastCommand() const
-    {
-        return static_cast<std::uint8_t>(simulator.panel()->received().last().block.at(1));
-    }
-
-    std::function<void(sim::SimPanel &)> beforeConnect = [](sim::SimPanel &) {};
-    test::ShippedLanguageHome language;
-    ManualClock clock;
-    sim::Simulator simulator;
-    link::MemoryImages images;
-    std::unique_ptr<link::Transport> transport;
-    link::ConexaoSession session{clock, images};
-    online::OnlineCore core{clock, session};
-    OnlinePage page{core};
-    QList<int> history;
-    bool manualBusScan = false;
 };
 
 TEST_F(OnlinePageTest, ShowsTheStatusInTheShippedTexts)
@@ -98,7 +41,7 @@ TEST_F(OnlinePageTest, ShowsTheStatusInTheShippedTexts)
         p.live().clock = QDateTime(QDate(2025, 12, 31), QTime(23, 59), Qt::UTC);
     };
     ASSERT_NO_FATAL_FAILURE(connect(model::QELJovrak, 0x30));
-    ASSERT_TRUE(firstCycleDone());
+    ASSERT_TRUE(cycleDone());
     ASSERT_EQ(page.currentFrame(), page.frameOnline());
     EXPECT_EQ(frame().valueLabel("Modelo")->text(), "QEL Jovrak");
     EXPECT_EQ(frame().valueLabel("Versão")->text(), "3.00");
@@ -136,7 +79,7 @@ TEST_F(OnlinePageTest, ShowsTheStatusInTheShippedTexts)
 TEST_F(OnlinePageTest, AButtonDisablesItselfUntilItsCommandIsAnswered)
 {
     ASSERT_NO_FATAL_FAILURE(connect(model::QELJovrak, 0x30));
-    ASSERT_TRUE(firstCycleDone());
+    ASSERT_TRUE(cycleDone());
     frame().clearAlarmsButton()->click();
     EXPECT_FALSE(frame().clearAlarmsButton()->isEnabled());
     // A second command waits for the first one's answer; while it waits,
@@ -155,7 +98,7 @@ TEST_F(OnlinePageTest, AButtonDisablesItselfUntilItsCommandIsAnswered)
 TEST_F(OnlinePageTest, TheClockGoesFromThePickers)
 {
     ASSERT_NO_FATAL_FAILURE(connect(model::QELJovrak, 0x30));
-    ASSERT_TRUE(firstCycleDone());
+    ASSERT_TRUE(cycleDone());
     EXPECT_FALSE(frame().dateEdit()->isEnabled());
     frame().automaticClockBox()->setChecked(false);
     EXPECT_TRUE(frame().dateEdit()->isEnabled());
@@ -172,7 +115,7 @@ TEST_F(OnlinePageTest, TheBypassDialogStartsFromThePanelsBypasses)
 {
     beforeConnect = [](sim::SimPanel &p) { p.live().bypassed.set(2); };
     ASSERT_NO_FATAL_FAILURE(connect(model::QELJovrak, 0x30));
-    ASSERT_TRUE(firstCycleDone());
+    ASSERT_TRUE(cycleDone());
     frame().bypassButton()->click();
     EXPECT_FALSE(frame().bypassButton()->isEnabled());
     ASSERT_TRUE(waitFor([&] { return core.bypassSelection() == QStringList{"03"}; }));
@@ -193,7 +136,7 @@ TEST_F(OnlinePageTest, FoskenHasFourPartitionsNineteenOutputsAndItsBusPage)
 {
     manualBusScan = true;
     ASSERT_NO_FATAL_FAILURE(connect(model::QELFosken, 0x50));
-    ASSERT_TRUE(firstCycleDone());
+    ASSERT_TRUE(cycleDone());
     ASSERT_EQ(page.currentFrame(), page.frameOnlineNovo());
     EXPECT_EQ(frame().armButton()->text(), "Alterar estado");
     EXPECT_NE(frame().pgmButton(19), nullptr);

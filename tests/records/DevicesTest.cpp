@@ -3,6 +3,7 @@
 #include "records/DeviceStore.h"
 #include "records/ui/TFrameDispRF.h"
 
+#include "db/Schema.h"
 #include "db/Sql.h"
 #include "support/QelTestDatabase.h"
 #include "support/Waiting.h"
@@ -55,6 +56,36 @@ TEST_F(DevicesTest, AFailedStoreKeepsThePreviousCopy)
     EXPECT_FALSE(storeDevices(db(), client, 999, QByteArray(10000, '\x22')));
     EXPECT_EQ(rows(client), 1);
     EXPECT_EQ(readDevices(db(), client, 10000)->value(), QByteArray(10000, '\x11'));
+}
+
+// The table is bytes: every byte value is kept, also in a database whose
+// column an earlier version made a text blob of the database's character
+// set (the upgrade moves it, rows unchanged).
+TEST_F(DevicesTest, EveryByteValueIsKept)
+{
+    const int client = addClient(QStringLiteral("Loja"), QStringLiteral("LOJA"));
+    QByteArray table(10000, '\0');
+    for (int i = 0; i < table.size(); ++i)
+        table[i] = static_cast<char>(i % 256);
+    ASSERT_TRUE(storeDevices(db(), client, 1, table));
+    EXPECT_EQ(readDevices(db(), client, 10000)->value(), table);
+
+    // The column as an earlier version made it, holding a text row.
+    ASSERT_TRUE(db::Query(db(), QStringLiteral("DROP TABLE DISPRFQEL")).exec());
+    ASSERT_TRUE(db::Query(db(), QStringLiteral("CREATE TABLE DISPRFQEL (QELCLIENTE_QELCODIGO INTEGER,"
+                                               "USUARIO_USUCODIGO INTEGER, DRF_DATARG TIMESTAMP, "
+                                               "DRF_BINDADOS BLOB SUB_TYPE 1 SEGMENT SIZE 80)"))
+                    .exec());
+    const QByteArray old(10000, 'A');
+    ASSERT_TRUE(storeDevices(db(), client, 1, old));
+    EXPECT_FALSE(storeDevices(db(), client, 1, table)); // no valid text
+    ASSERT_TRUE(db::AtualizaEstruturaBD(db(), QStringLiteral("QEL05")));
+    EXPECT_EQ(readDevices(db(), client, 10000)->value(), old);
+    ASSERT_TRUE(storeDevices(db(), client, 1, table));
+    EXPECT_EQ(readDevices(db(), client, 10000)->value(), table);
+    // A second run finds nothing to do.
+    ASSERT_TRUE(db::AtualizaEstruturaBD(db(), QStringLiteral("QEL05")));
+    EXPECT_EQ(readDevices(db(), client, 10000)->value(), table);
 }
 
 TEST_F(DevicesTest, ThePageStoresAndReadsTheCopy)

@@ -23,21 +23,16 @@ TFrameOnlineGPRS::TFrameOnlineGPRS(online::OnlineCore &core, QWidget *parent)
     addValue(form, QStringLiteral("Modelo"));
     addValue(form, QStringLiteral("Versão"));
     addValue(form, QStringLiteral("Entrada digital"));
-    m_gsm = new QProgressBar(status);
-    m_gsm->setRange(0, 100);
-    m_gsm->setValue(0);
-    form->addRow(Translate("Nível GSM") + QLatin1Char(':'), m_gsm);
+    m_gsm = addPercentRow(form, QStringLiteral("Nível GSM"));
     addValue(form, QStringLiteral("Linha telefônica"));
     addValue(form, QStringLiteral("IMEI"));
 
     auto *commands = new QGroupBox(this);
     auto *grid = new QGridLayout(commands);
-    m_lineLed = makeLed(Translate("Comutar Linha telefônica"), commands);
-    m_lineLed->setMinimumWidth(180);
+    m_lineLed = makeLed(Translate("Comutar Linha telefônica"), commands, 180);
     m_switchLine = new QPushButton(Translate("Comutar"), commands);
     connect(m_switchLine, &QPushButton::clicked, this, [this] { m_core.gprsSwitchLine(); });
-    m_pgmLed = makeLed(QStringLiteral("PGM"), commands);
-    m_pgmLed->setMinimumWidth(180);
+    m_pgmLed = makeLed(QStringLiteral("PGM"), commands, 180);
     m_switchPgm = new QPushButton(Translate("Acionar"), commands);
     connect(m_switchPgm, &QPushButton::clicked, this, [this] { m_core.gprsSwitchPgm(); });
     grid->addWidget(m_lineLed, 0, 0);
@@ -62,9 +57,7 @@ void TFrameOnlineGPRS::paint()
 {
     const online::OnlineView &v = m_core.view();
     const online::GprsStatus &s = v.gprs;
-    auto set = [this](const char *caption, const QString &text) {
-        valueLabel(QString::fromUtf8(caption))->setText(text);
-    };
+    auto set = [this](const char *caption, const QString &text) { m_values.set(caption, text); };
     set("Modelo", v.modelText);
     set("Versão", v.firmwareText);
     set("Entrada digital", v.gprsKnown ? online::digitalInputText(s.digitalInput) : QString());

@@ -54,11 +54,6 @@ public:
     }
 };
 
-QString pgmCaption(bool on, int pgm)
-{
-    return (on ? Translate("Desliga PGM") : Translate("Liga PGM")) + QLatin1Char(' ') + QString::number(pgm);
-}
-
 // The texts of the wireless grids: words are translated, dashes and numbers
 // stay as they are.
 QString shown(const QString &text)
@@ -97,32 +92,24 @@ TFrameOnlineQELMezvin::TFrameOnlineQELMezvin(online::OnlineCore &core, QWidget *
     : OnlineFamilyFrame(core, online::OnlineVariant::Mezvin, parent)
 {
     setObjectName(QStringLiteral("TFrameOnlineQELMezvin"));
-    auto *tabs = new QTabWidget(this);
-    tabs->addTab(buildMain(), Translate("Zonas/Problemas/Calendário"));
-    tabs->addTab(buildStatusPage(), Translate("Status"));
-    tabs->addTab(buildFirmware(true), Translate("Firmware"));
-    tabs->addTab(buildWireless(), Translate("Sensores sem fio"));
-    tabs->addTab(buildReset(), Translate("Reset"));
-    useTabs(tabs);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs);
+    addPages({{buildMain(), Translate("Zonas/Problemas/Calendário")},
+              {buildStatusPage(), Translate("Status")},
+              {buildFirmware(true), Translate("Firmware")},
+              {buildWireless(), Translate("Sensores sem fio")},
+              {buildReset(), Translate("Reset")}});
 }
 
 QWidget *TFrameOnlineQELMezvin::buildMain()
 {
-    auto *page = new QWidget(this);
-    auto *grid = new QGridLayout(page);
-    grid->addWidget(buildStatus(), 0, 0);
-    grid->addWidget(buildChoices(), 0, 1);
-    grid->addWidget(buildOutputs(), 0, 2);
-    QWidget *zones = buildZones(kZoneColumns, kZoneRows, 34);
+    QWidget *page = arrangeMainPage({.status = buildStatus(),
+                                     .partitions = buildChoices(),
+                                     .outputs = buildOutputs(),
+                                     .zones = buildZones(kZoneColumns, kZoneRows, 34),
+                                     .troubles = buildTroubles(),
+                                     .clock = buildClock(),
+                                     .outcome = buildOutcome(this)},
+                                    this);
     zoneGrid()->setItemDelegate(new WirelessMarkDelegate(zoneGrid()));
-    grid->addWidget(zones, 1, 0, 1, 2);
-    grid->addWidget(buildTroubles(), 1, 2);
-    grid->addWidget(buildClock(), 2, 0, 1, 2);
-    grid->addWidget(buildOutcome(page), 2, 2);
-    grid->setRowStretch(3, 1);
     return page;
 }
 
@@ -162,19 +149,12 @@ QWidget *TFrameOnlineQELMezvin::buildOutputs()
 {
     auto *box = new QGroupBox(Translate("Saídas PGM e Sirene"), this);
     m_outputs = box;
-    auto *grid = new QGridLayout(box);
-    m_sirenLed = makeLed(Translate("Sirene"), box);
-    m_sirenOff = new QPushButton(Translate("Desliga sirene"), box);
-    connect(m_sirenOff, &QPushButton::clicked, this, [this] { m_core.sirenOff(); });
-    grid->addWidget(m_sirenLed, 0, 0);
-    grid->addWidget(m_sirenOff, 0, 1);
+    QGridLayout *grid = buildSiren(box);
     for (int n = 1; n <= 2; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        m_pgmLeds[i] = makeLed(QStringLiteral("PGM %1").arg(n), box);
-        m_pgmButtons[i] = new QPushButton(pgmCaption(false, n), box);
-        connect(m_pgmButtons[i], &QPushButton::clicked, this, [this, n] { m_core.switchPgm(n); });
-        grid->addWidget(m_pgmLeds[i], n, 0);
-        grid->addWidget(m_pgmButtons[i], n, 1);
+        PgmControls &pgm = m_pgms[static_cast<std::size_t>(n - 1)];
+        pgm.build(m_core, n, box);
+        grid->addWidget(pgm.led, n, 0);
+        grid->addWidget(pgm.button, n, 1);
     }
     grid->setRowStretch(grid->rowCount(), 1);
     return box;
@@ -187,16 +167,9 @@ QWidget *TFrameOnlineQELMezvin::buildStatusPage()
 
     auto *bus = new QGroupBox(Translate("Dispositivos presentes no barramento"), page);
     auto *busLayout = new QVBoxLayout(bus);
-    m_busGrid = makeGrid(4, 4, bus);
-    m_busGrid->setObjectName(QStringLiteral("busGrid"));
-    for (int pair = 0; pair < 2; ++pair) {
-        m_busGrid->setColumnWidth(2 * pair, 60);
-        m_busGrid->setColumnWidth(2 * pair + 1, 50);
-    }
-    m_busGrid->setFixedSize(2 * (60 + 50) + 4, 4 * 30 + 4);
+    m_busGrid = makeBusGrid(4, 2, 60, 50, 30, bus);
     busLayout->addWidget(m_busGrid);
-    m_busSearch = new QPushButton(Translate("Busca Dispositivos"), bus);
-    connect(m_busSearch, &QPushButton::clicked, this, [this] { m_core.busScan(); });
+    m_busSearch = makeBusScanButton(Translate("Busca Dispositivos"), m_core, bus);
     busLayout->addWidget(m_busSearch, 0, Qt::AlignLeft);
     busLayout->addStretch(1);
     grid->addWidget(bus, 0, 0);
@@ -235,10 +208,7 @@ QWidget *TFrameOnlineQELMezvin::buildStatusPage()
     registerValue(QStringLiteral("Módulo"), module);
     registerValue(QStringLiteral("Presença"), m_presence);
     cellularForm->addRow(Translate("Módulo") + QLatin1Char(':'), moduleRow);
-    m_signal = new QProgressBar(cellular);
-    m_signal->setRange(0, 100);
-    m_signal->setValue(0);
-    cellularForm->addRow(Translate("Sinal") + QLatin1Char(':'), m_signal);
+    m_signal = addPercentRow(cellularForm, QStringLiteral("Sinal"));
     addValue(cellularForm, QStringLiteral("Chip"));
     addValue(cellularForm, QStringLiteral("Operadora"));
     grid->addWidget(cellular, 1, 1);
@@ -347,12 +317,12 @@ QLabel *TFrameOnlineQELMezvin::partitionLed(int partition) const
 
 QPushButton *TFrameOnlineQELMezvin::pgmButton(int pgm) const
 {
-    return pgm >= 1 && pgm <= 2 ? m_pgmButtons[static_cast<std::size_t>(pgm - 1)] : nullptr;
+    return pgm >= 1 && pgm <= 2 ? m_pgms[static_cast<std::size_t>(pgm - 1)].button : nullptr;
 }
 
 QLabel *TFrameOnlineQELMezvin::pgmLed(int pgm) const
 {
-    return pgm >= 1 && pgm <= 2 ? m_pgmLeds[static_cast<std::size_t>(pgm - 1)] : nullptr;
+    return pgm >= 1 && pgm <= 2 ? m_pgms[static_cast<std::size_t>(pgm - 1)].led : nullptr;
 }
 
 QRadioButton *TFrameOnlineQELMezvin::resetRadio(std::uint8_t code) const
@@ -409,14 +379,8 @@ void TFrameOnlineQELMezvin::paintOutputs()
 {
     const online::OnlineView &v = m_core.view();
     m_outputs->setVisible(v.pgmGroupVisible);
-    setLed(m_sirenLed, v.siren);
-    m_sirenOff->setEnabled(m_core.sirenOffEnabled());
-    for (int n = 1; n <= 2; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        setLed(m_pgmLeds[i], v.pgm[i]);
-        m_pgmButtons[i]->setText(pgmCaption(v.pgm[i], n));
-        m_pgmButtons[i]->setEnabled(m_core.pgmEnabled(n));
-    }
+    for (int n = 1; n <= 2; ++n)
+        m_pgms[static_cast<std::size_t>(n - 1)].paint(m_core, n);
 }
 
 // A wireless zone's cell carries a red mark, blue when its sensor is
@@ -463,7 +427,7 @@ void TFrameOnlineQELMezvin::paintStatusPage()
         setConnectionCell(m_connections, r, 1, v.connectionsKnown && v.connections.cellular[i]);
     }
 
-    auto set = [this](const char *key, const QString &text) { valueLabel(QString::fromUtf8(key))->setText(text); };
+    auto set = [this](const char *key, const QString &text) { m_values.set(key, text); };
     const online::NetworkCard &n = v.network;
     set("IP", v.networkKnown ? online::addressText(n.ip) : QString());
     set("Máscara", v.networkKnown ? online::addressText(n.mask) : QString());

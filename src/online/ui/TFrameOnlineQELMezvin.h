@@ -33,9 +33,7 @@ public:
 
     QRadioButton *choiceRadio(online::MezvinChoice choice) const;
     QLabel *partitionLed(int partition) const; // 0 A, 1 B
-    QLabel *sirenLed() const { return m_sirenLed; }
-    QPushButton *sirenOffButton() const { return m_sirenOff; }
-    QPushButton *pgmButton(int pgm) const; // 1, 2
+    QPushButton *pgmButton(int pgm) const;     // 1, 2
     QLabel *pgmLed(int pgm) const;
     QTableWidget *busGrid() const { return m_busGrid; }
     QPushButton *busSearchButton() const { return m_busSearch; }
@@ -67,10 +65,7 @@ private:
     std::array<QRadioButton *, 8> m_choices{}; // by MezvinChoice
     std::array<QLabel *, 2> m_partitionLeds{};
     QWidget *m_outputs = nullptr;
-    QLabel *m_sirenLed = nullptr;
-    QPushButton *m_sirenOff = nullptr;
-    std::array<QLabel *, 2> m_pgmLeds{};
-    std::array<QPushButton *, 2> m_pgmButtons{};
+    std::array<PgmControls, 2> m_pgms{};
     QTableWidget *m_busGrid = nullptr;
     QPushButton *m_busSearch = nullptr;
     QTableWidget *m_connections = nullptr;

@@ -35,15 +35,10 @@ TFrameOnlineQELNortak::TFrameOnlineQELNortak(online::OnlineCore &core, QWidget *
     : OnlineFamilyFrame(core, online::OnlineVariant::Nortak, parent)
 {
     setObjectName(QStringLiteral("TFrameOnlineQELNortak"));
-    auto *tabs = new QTabWidget(this);
-    tabs->addTab(buildMain(), Translate("Zonas/Problemas/Calendário"));
-    tabs->addTab(buildOutputs(), Translate("PGM / Status"));
-    tabs->addTab(buildBus(), Translate("Barramento"));
-    tabs->addTab(buildFirmware(false), Translate("Firmware"));
-    useTabs(tabs);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs);
+    addPages({{buildMain(), Translate("Zonas/Problemas/Calendário")},
+              {buildOutputs(), Translate("PGM / Status")},
+              {buildBus(), Translate("Barramento")},
+              {buildFirmware(false), Translate("Firmware")}});
 }
 
 QWidget *TFrameOnlineQELNortak::buildMain()
@@ -67,8 +62,7 @@ QWidget *TFrameOnlineQELNortak::buildPartitions()
     auto *grid = new QGridLayout;
     for (int p = 0; p < kPartitions; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        m_partitionLeds[i] = makeLed(QString(), box);
-        m_partitionLeds[i]->setMinimumWidth(90);
+        m_partitionLeds[i] = makeLed(QString(), box, 90);
         m_partitionBoxes[i] = new QCheckBox(partitionCaption(p), box);
         connect(m_partitionBoxes[i], &QCheckBox::toggled, this, &TFrameOnlineQELNortak::selectionChanged);
         grid->addWidget(m_partitionLeds[i], p, 0);
@@ -85,12 +79,7 @@ QWidget *TFrameOnlineQELNortak::buildOutputs()
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     auto *box = new QGroupBox(Translate("Saídas PGM e Sirene"), page);
-    auto *grid = new QGridLayout(box);
-    m_sirenLed = makeLed(Translate("Sirene"), box);
-    m_sirenOff = new QPushButton(Translate("Desliga sirene"), box);
-    connect(m_sirenOff, &QPushButton::clicked, this, [this] { m_core.sirenOff(); });
-    grid->addWidget(m_sirenLed, 0, 0);
-    grid->addWidget(m_sirenOff, 0, 1);
+    QGridLayout *grid = buildSiren(box);
     for (int tag = 1; tag <= online::kNortakOutputs; ++tag) {
         const auto i = static_cast<std::size_t>(tag - 1);
         auto *button = new QPushButton(online::nortakOutputCaption(tag), box);
@@ -119,14 +108,8 @@ QWidget *TFrameOnlineQELNortak::buildBus()
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(Translate("Dispositivos presentes no barramento"), page));
-    m_busGrid = makeGrid(kBusRows, 8, page);
-    m_busGrid->setObjectName(QStringLiteral("busGrid"));
-    for (int pair = 0; pair < 4; ++pair) {
-        m_busGrid->setColumnWidth(2 * pair, 90);
-        m_busGrid->setColumnWidth(2 * pair + 1, 50);
-    }
+    m_busGrid = makeBusGrid(kBusRows, 4, 90, 50, 24, page);
     m_busGrid->verticalHeader()->setDefaultSectionSize(24);
-    m_busGrid->setFixedSize(4 * (90 + 50) + 4, kBusRows * 24 + 4);
     auto name = [this](int row, int pair, const QString &text) {
         m_busGrid->setItem(row, 2 * pair, new QTableWidgetItem(text));
     };
@@ -140,8 +123,7 @@ QWidget *TFrameOnlineQELNortak::buildBus()
     for (int i = 0; i < 12; ++i)
         name(i, 3, QStringLiteral("MDZ %1").arg(i + 1));
     layout->addWidget(m_busGrid);
-    m_busScan = new QPushButton(Translate("Varredura"), page);
-    connect(m_busScan, &QPushButton::clicked, this, [this] { m_core.busScan(); });
+    m_busScan = makeBusScanButton(Translate("Varredura"), m_core, page);
     layout->addWidget(m_busScan, 0, Qt::AlignLeft);
     layout->addStretch(1);
     return page;
@@ -217,8 +199,6 @@ void TFrameOnlineQELNortak::paintPartitions()
 void TFrameOnlineQELNortak::paintOutputs()
 {
     const online::OnlineView &v = m_core.view();
-    setLed(m_sirenLed, v.siren);
-    m_sirenOff->setEnabled(m_core.sirenOffEnabled());
     for (int tag = 1; tag <= online::kNortakOutputs; ++tag) {
         const auto i = static_cast<std::size_t>(tag - 1);
         m_outputButtons[i]->setEnabled(m_core.pgmEnabled(tag));

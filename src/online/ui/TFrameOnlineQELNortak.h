@@ -26,8 +26,6 @@ public:
 
     QCheckBox *partitionBox(int partition) const; // 0 A .. 7 H
     QLabel *partitionLed(int partition) const;
-    QLabel *sirenLed() const { return m_sirenLed; }
-    QPushButton *sirenOffButton() const { return m_sirenOff; }
     QPushButton *outputButton(int tag) const; // 1..32
     QLabel *outputLed(int tag) const;         // 1..17
     QTableWidget *busGrid() const { return m_busGrid; }
@@ -49,8 +47,6 @@ private:
 
     std::array<QCheckBox *, 8> m_partitionBoxes{};
     std::array<QLabel *, 8> m_partitionLeds{};
-    QLabel *m_sirenLed = nullptr;
-    QPushButton *m_sirenOff = nullptr;
     std::array<QPushButton *, online::kNortakOutputs> m_outputButtons{};
     std::array<QLabel *, 17> m_outputLeds{};
     QTableWidget *m_busGrid = nullptr;

@@ -96,6 +96,10 @@ void TFrameEventos::IniciaFrame()
     QStringList titles = records::eventColumnTitles();
     titles << QStringLiteral("Bl");
     m_grid->setHorizontalHeaderLabels(titles);
+    // The usual widths, or the title's where a translation needs more.
+    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
+    for (int c = 0; c < kColumns; ++c)
+        m_grid->setColumnWidth(c, std::max(kWidths[c], metrics.horizontalAdvance(titles.value(c)) + 12));
     m_message->setVisible(false);
     const Status listed =
         m_core.setClient(m_client.clientCode, static_cast<std::uint8_t>(m_client.model), m_clientName);

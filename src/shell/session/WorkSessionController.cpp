@@ -531,10 +531,9 @@ void WorkSessionController::transferFinished(bool)
         // Stored (and recorded in the history) by the events page.
         emit eventsReceived(m_link->images().configuration, static_cast<std::uint8_t>(m_session.firmware));
     } else if (ok && m_windowOperation == LinkOperation::DownloadMessages) {
-        gravaHistorico(history_action::RecepcaoMensagens);
+        // Stored and recorded in the history by the messages page.
         emit messagesReceived(m_link->images().messages);
     } else if (ok && m_windowOperation == LinkOperation::UploadMessages) {
-        gravaHistorico(history_action::EnvioMensagens);
         emit messagesSent();
     } else if (ok && m_windowOperation == LinkOperation::DownloadDevices) {
         gravaHistorico(history_action::RecepcaoDispositivosRF);

@@ -19,6 +19,7 @@
 #include "operators/ui/TFormUsuarios.h"
 #include "records/ui/TFrameDispRF.h"
 #include "records/ui/TFrameEventos.h"
+#include "records/ui/TFrameMensagens.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
 #include "shell/ui/FrameEditor.h"
@@ -355,7 +356,23 @@ void TFormMain::buildWindow()
                                static_cast<int>(item));
         },
         [this] { (void)m_dados->recoverAfterError(); }});
-    m_messages = new UnavailableFrame<MessagesFrame>(m_pages);
+    auto *messages = new TFrameMensagens({m_controller->eventsHost().database,
+                                          [this] { return qint64(m_controller->values().operador.codigo); },
+                                          m_controller->eventsHost().history},
+                                         m_pages);
+    // The page's boxes go where the window's go.
+    messages->setPrompter(
+        Prompter{[this](QWidget *, const QString &caption, const QString &text) {
+                     if (m_prompter.show)
+                         m_prompter.show(this, caption, text);
+                 },
+                 [this](QWidget *, const QString &caption, const QString &text) {
+                     return m_prompter.ask && m_prompter.ask(this, caption, text);
+                 },
+                 [this](QWidget *, const QString &path, const QString &filter, const QString &suffix) {
+                     return m_prompter.saveFile ? m_prompter.saveFile(this, path, filter, suffix) : QString();
+                 }});
+    m_messages = messages;
     m_devices = new TFrameDispRF(
         {m_controller->eventsHost().database, [this] { return qint64(m_controller->values().operador.codigo); }},
         m_pages);
