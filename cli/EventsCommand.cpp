@@ -1,18 +1,15 @@
 #include "cli/EventsCommand.h"
 
-#include "base/Clock.h"
+#include "cli/RecordCommands.h"
+
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
-#include "cli/PanelLink.h"
-#include "cli/PasswordInput.h"
-#include "db/Sql.h"
 #include "db/TMDados.h"
 #include "history/HistoryWriter.h"
 #include "history/TableExport.h"
 #include "link/codec/MemoryMap.h"
-#include "link/session/ConexaoSession.h"
 #include "link/store/ClientLinkStore.h"
 #include "records/EventLog.h"
 #include "records/EventStore.h"
@@ -23,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <optional>
@@ -33,10 +29,10 @@
 namespace qel::cli {
 namespace {
 
+using namespace record_command;
+
 constexpr const char *kCommand = "qelctl events";
-// Exit codes beyond 0 (done), 1 (the link, the database, the file) and 2
-// (usage).
-constexpr int kRefused = 3;
+constexpr Reporter kReport{kCommand, kEventsUsage};
 
 const QString kIsoSeconds = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
@@ -73,36 +69,6 @@ struct EventLogBytes {
     QByteArray ring; // at least the 2048 bytes of the ring
 };
 
-// The client as the command needs it.
-struct ClientFacts {
-    int model = 0;
-    std::uint8_t firmware = 0;
-    QString name;
-};
-
-int usageError(Io &io, const QString &what)
-{
-    io.err << kCommand << ": " << what << "\nUsage: " << kEventsUsage << '\n';
-    return 2;
-}
-
-int fail(Io &io, const QString &what)
-{
-    io.err << kCommand << ": " << what << '\n';
-    return 1;
-}
-
-int refuse(Io &io, const QString &what)
-{
-    io.err << kCommand << ": " << what << '\n';
-    return kRefused;
-}
-
-bool isOption(const QString &arg, const char *name)
-{
-    return arg == QLatin1String(name) || arg.startsWith(QLatin1String(name) + QLatin1Char('='));
-}
-
 // --csv, --html, --json and --out, shared by both forms.
 std::variant<Output, QString> takeOutput(OptionParser &options)
 {
@@ -117,13 +83,6 @@ std::variant<Output, QString> takeOutput(OptionParser &options)
     if (output.file && output.file->isEmpty())
         return QStringLiteral("--out FILE: a file name");
     return output;
-}
-
-std::optional<int> positiveInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
 }
 
 std::variant<DownloadRequest, QString> parseDownload(const QStringList &args)
@@ -149,20 +108,15 @@ std::variant<DownloadRequest, QString> parseDownload(const QStringList &args)
         return *error;
     r.firmwareGiven = linkOptions.fw.has_value();
     if (store) {
-        const std::optional<int> client = positiveInt(*store);
-        if (!client)
-            return QStringLiteral("--store CLIENT: the code 'qelctl clients list' shows");
+        if (auto error = readClientCode(*store, "--store CLIENT", r.storeClient))
+            return *error;
         if (!as || as->isEmpty())
             return QStringLiteral("--store needs --as LOGIN");
-        r.storeClient = *client;
         r.login = *as;
     } else if (as) {
         return QStringLiteral("--as goes with --store (or with --client)");
     }
-    link::SessionSetup &s = r.link.setup;
-    s.operation = link::LinkOperation::DownloadEvents;
-    s.clientName = QStringLiteral("qelctl");
-    s.maximumConnectionMs = link::maximumConnectionMs(0);
+    r.link.setup.operation = link::LinkOperation::DownloadEvents;
     return r;
 }
 
@@ -183,10 +137,8 @@ std::variant<StoredRequest, QString> parseStored(const QStringList &args)
     if (const auto *error = std::get_if<QString>(&output))
         return *error;
     r.output = std::get<Output>(output);
-    const std::optional<int> code = client ? positiveInt(*client) : std::nullopt;
-    if (!code)
-        return QStringLiteral("--client CODE: the code 'qelctl clients list' shows");
-    r.client = *code;
+    if (auto error = readClientCode(client.value_or(QString()), "--client CODE", r.client))
+        return *error;
     if (!as || as->isEmpty())
         return QStringLiteral("--client needs --as LOGIN");
     r.login = *as;
@@ -216,25 +168,6 @@ std::optional<QString> outputUnwritable(const Output &output)
         return QStringLiteral("cannot write %1: the folder %2 is missing or not writable")
             .arg(*output.file, QDir::toNativeSeparators(target.absolutePath()));
     return std::nullopt;
-}
-
-// The client's row; why not when it is not there, or the database's error.
-std::variant<ClientFacts, QString, Error> readClient(const QSqlDatabase &db, int client)
-{
-    const Result<std::optional<QSqlRecord>> row =
-        db::Query(db,
-                  QStringLiteral("SELECT QEL_MODELO, QEL_VFIRMWARE, QEL_CLIENTE FROM QELCLIENTE WHERE QEL_CODIGO=?"))
-            .bind(client)
-            .firstRow();
-    if (!row)
-        return row.error();
-    if (!row->has_value())
-        return QStringLiteral("there is no client %1").arg(client);
-    ClientFacts facts;
-    facts.model = (*row)->value(0).toInt();
-    facts.firmware = static_cast<std::uint8_t>((*row)->value(1).toInt());
-    facts.name = (*row)->value(2).toString();
-    return facts;
 }
 
 // ---------------------------------------------------------------------------
@@ -367,7 +300,7 @@ int writeOutput(const QByteArray &bytes, const Output &output, Io &io)
 {
     if (output.file) {
         if (const Status saved = saveExportFile(*output.file, bytes); !saved)
-            return fail(io, QStringLiteral("cannot write %1: %2").arg(*output.file, saved.errorMessage()));
+            return kReport.fail(io, QStringLiteral("cannot write %1: %2").arg(*output.file, saved.errorMessage()));
         return 0;
     }
     // Decoding drops a byte-order mark; it is written back as a character,
@@ -384,51 +317,13 @@ int writeOutput(const QByteArray &bytes, const Output &output, Io &io)
 // ---------------------------------------------------------------------------
 // The two forms
 
-// The operator, the client and its model, before the panel is called.
-struct StoreTarget {
-    OperadorLogado actor;
-    ClientFacts client;
-};
-
-std::variant<StoreTarget, int> checkStore(DownloadRequest &request, const QString &operatorPassword, Io &io)
-{
-    TMDados dados;
-    if (!openDatabase(dados, QString::fromLatin1(kCommand), io))
-        return 1;
-    const QSqlDatabase db = dados.database();
-    // The program downloads events for the levels that may transfer:
-    // supervisors and administrators.
-    const std::optional<OperadorLogado> actor =
-        logInOperator(db, request.login, operatorPassword, access_bound::Clientes, QString::fromLatin1(kCommand), io);
-    if (!actor)
-        return kRefused;
-    auto client = readClient(db, request.storeClient);
-    if (const auto *error = std::get_if<Error>(&client))
-        return fail(io, error->message);
-    if (const auto *missing = std::get_if<QString>(&client))
-        return refuse(io, *missing);
-    const ClientFacts &facts = std::get<ClientFacts>(client);
-    const std::uint8_t model = request.link.setup.model;
-    if (facts.model != model)
-        return refuse(io, QStringLiteral("client %1 is a %2 (%3), not a %4 (%5)")
-                              .arg(request.storeClient)
-                              .arg(ModelName(static_cast<std::uint8_t>(facts.model)))
-                              .arg(facts.model)
-                              .arg(ModelName(model))
-                              .arg(model));
-    // As the program calls the client: with the firmware its record holds.
-    if (!request.firmwareGiven)
-        request.link.setup.firmware = facts.firmware;
-    return StoreTarget{*actor, facts};
-}
-
 // Stores the download as the events page does: a new row and the history
 // entry "Recepção eventos". The row code, or why it was not stored.
-Result<qint64> storeDownload(const StoreTarget &target, int client, const QByteArray &image, std::uint8_t firmware,
+Result<qint64> storeDownload(const Checked &target, int client, const QByteArray &image, std::uint8_t firmware,
                              std::optional<std::uint8_t> reportedFirmware, Io &io)
 {
     TMDados dados;
-    if (!openDatabase(dados, QString::fromLatin1(kCommand), io))
+    if (!openDatabase(dados, kReport.name(), io))
         return makeError(QStringLiteral("the database could not be opened"));
     const QSqlDatabase db = dados.database();
     // A panel that reported another version is the client's from now on.
@@ -455,56 +350,32 @@ int runDownloadEvents(const QStringList &args, Io &io, QTextStream &in)
 {
     auto parsed = parseDownload(args);
     if (const auto *error = std::get_if<QString>(&parsed))
-        return usageError(io, *error);
+        return kReport.usageError(io, *error);
     DownloadRequest &request = std::get<DownloadRequest>(parsed);
     if (const auto why = outputUnwritable(request.output))
-        return fail(io, *why);
+        return kReport.fail(io, *why);
 
-    std::optional<StoreTarget> target;
+    std::optional<Checked> target;
     if (request.storeClient != 0) {
-        // Read before the database is opened: a command waiting at its
-        // prompt must not keep the file from the others.
-        const QString operatorPassword = readPassword(in, io, QStringLiteral("Password of %1: ").arg(request.login));
-        auto checked = checkStore(request, operatorPassword, io);
+        auto checked =
+            checkStoreTarget(request.link, request.firmwareGiven, request.login, request.storeClient, kReport, io, in);
         if (const int *code = std::get_if<int>(&checked))
             return *code;
-        target = std::get<StoreTarget>(std::move(checked));
+        target = std::get<Checked>(std::move(checked));
     }
 
-    link::SessionSetup &setup = request.link.setup;
-    const Result<QString> password = panelPassword(request.link, io, in);
-    if (!password)
-        return usageError(io, password.errorMessage());
-    setup.password = *password;
-    setup.options = link::SessionOptions::fromSettings();
-
-    link::MemoryImages images;
-    QByteArray &image = link::imageOf(images, link::operationArea(setup.operation));
-    image = QByteArray(link::areaImage(link::operationArea(setup.operation), setup.model).size, '\0');
-
-    SystemClock clock;
-    link::ConexaoSession session(clock, images);
-    PanelLink panel(clock, session, request.link);
-    if (const Status ok = session.configure(setup); !ok)
-        return usageError(io, ok.errorMessage());
-    std::optional<std::uint8_t> reported;
-    QObject::connect(&session, &link::ConexaoSession::firmwareChanged, [&reported](std::uint8_t v) { reported = v; });
-
-    const CallOutcome outcome = runPanelCall(session, panel);
-    if (outcome == CallOutcome::Interrupted)
-        return fail(io, QStringLiteral("interrupted; nothing was stored or written"));
-    if (outcome == CallOutcome::Failed) {
-        io.err << panel.failureText() << '\n';
-        return 1;
-    }
+    QByteArray image;
+    TransferFacts told;
+    if (const int code = transfer(request.link, image, kReport, io, in, SetupErrors::WithUsage, &told); code != 0)
+        return code;
 
     EventLogBytes log;
-    log.model = setup.model;
-    log.firmware = session.firmware();
+    log.model = request.link.setup.model;
+    log.firmware = told.firmware;
     const records::EventFormat format = records::eventFormat(log.model, log.firmware);
     if (format.ringStart < 0 || image.size() < format.ringStart + records::kEventRingBytes ||
         image.size() <= format.pointerAddress)
-        return fail(io, QStringLiteral("the image received holds no event log"));
+        return kReport.fail(io, QStringLiteral("the image received holds no event log"));
     log.ring = image.mid(format.ringStart, records::kEventRingBytes);
     log.last = records::lastEventIndex(static_cast<std::uint8_t>(image.at(format.pointerAddress)));
 
@@ -512,7 +383,8 @@ int runDownloadEvents(const QStringList &args, Io &io, QTextStream &in)
     QString title = QStringLiteral("Qeltrix");
     if (target) {
         title = target->client.name;
-        const Result<qint64> row = storeDownload(*target, request.storeClient, image, log.firmware, reported, io);
+        const Result<qint64> row =
+            storeDownload(*target, request.storeClient, image, log.firmware, told.reportedFirmware, io);
         if (row) {
             io.err << kCommand << ": stored as row " << *row << " of client " << request.storeClient << '\n';
         } else {
@@ -530,46 +402,40 @@ int runStoredEvents(const QStringList &args, Io &io, QTextStream &in)
 {
     auto parsed = parseStored(args);
     if (const auto *error = std::get_if<QString>(&parsed))
-        return usageError(io, *error);
+        return kReport.usageError(io, *error);
     const StoredRequest &request = std::get<StoredRequest>(parsed);
     if (const auto why = outputUnwritable(request.output))
-        return fail(io, *why);
-    const QString operatorPassword = readPassword(in, io, QStringLiteral("Password of %1: ").arg(request.login));
+        return kReport.fail(io, *why);
 
     TMDados dados;
-    if (!openDatabase(dados, QString::fromLatin1(kCommand), io))
-        return 1;
-    const QSqlDatabase db = dados.database();
     // The events page is open to every level.
-    if (!logInOperator(db, request.login, operatorPassword, operator_level::Monitor, QString::fromLatin1(kCommand), io))
-        return kRefused;
-    auto client = readClient(db, request.client);
-    if (const auto *error = std::get_if<Error>(&client))
-        return fail(io, error->message);
-    if (const auto *missing = std::get_if<QString>(&client))
-        return refuse(io, *missing);
-    const ClientFacts &facts = std::get<ClientFacts>(client);
+    auto checked = openAndCheck(dados, request.login, operator_level::Monitor, request.client, kReport, io, in);
+    if (const int *code = std::get_if<int>(&checked))
+        return *code;
+    const QSqlDatabase db = dados.database();
+    const ClientFacts &facts = std::get<Checked>(checked).client;
 
     const Result<QList<records::EventDownload>> downloads = records::listEventDownloads(db, request.client);
     if (!downloads)
-        return fail(io, downloads.errorMessage());
+        return kReport.fail(io, downloads.errorMessage());
     if (request.list)
         return writeOutput(renderList(*downloads, request.output.format), request.output, io);
 
     qint64 row = request.row;
     if (row == 0) {
         if (downloads->isEmpty())
-            return refuse(io, QStringLiteral("client %1 has no stored event downloads").arg(request.client));
+            return kReport.refuse(io, QStringLiteral("client %1 has no stored event downloads").arg(request.client));
         row = downloads->front().code;
     } else if (std::none_of(downloads->begin(), downloads->end(),
                             [row](const records::EventDownload &d) { return d.code == row; })) {
-        return refuse(io, QStringLiteral("client %1 has no stored event download %2 (--list shows its downloads)")
-                              .arg(request.client)
-                              .arg(row));
+        return kReport.refuse(io,
+                              QStringLiteral("client %1 has no stored event download %2 (--list shows its downloads)")
+                                  .arg(request.client)
+                                  .arg(row));
     }
     const Result<records::StoredEvents> stored = records::readEventDownload(db, request.client, row);
     if (!stored)
-        return fail(io, stored.errorMessage());
+        return kReport.fail(io, stored.errorMessage());
     EventLogBytes log;
     log.model = static_cast<std::uint8_t>(facts.model);
     log.firmware = stored->firmware;

@@ -1,16 +1,8 @@
 #pragma once
 
-#include "base/Result.h"
 #include "cli/CliCommand.h"
-#include "cli/PanelLink.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QSqlDatabase>
-#include <QString>
 #include <QTextStream>
-
-#include <variant>
 
 namespace qel::cli {
 
@@ -42,38 +34,5 @@ inline constexpr const char *kMessagesUsage =
 
 int runMessages(const QStringList &args, Io &io);
 int runMessagesWithInput(const QStringList &args, Io &io, QTextStream &in);
-
-// What qelctl messages and qelctl devices share: a whole-area transfer, image
-// files and the client's record.
-namespace area_command {
-
-// Exit codes beyond 0, 1 and 2.
-constexpr int kRefused = 3;
-
-// Runs the transfer `request` is set up for (operation, model, firmware,
-// link): an upload sends `image`, a download fills it (sized here). The
-// panel password is read now when the command line does not give it.
-// Returns 0, or the exit code with the reason written.
-int transfer(LinkRequest &request, QByteArray &image, const QString &command, Io &io, QTextStream &in);
-
-// An image file of one of `sizes` bytes; the error names the model.
-Result<QByteArray> readImageFile(const QString &path, const QList<int> &sizes, std::uint8_t model);
-// Writes a whole file or leaves what was there.
-Status writeImageFile(const QString &path, const QByteArray &bytes);
-// Whether --out FILE can be written, known before the panel is called.
-std::optional<QString> outputProblem(const QString &path);
-
-struct ClientFacts {
-    std::uint8_t model = 0;
-    std::uint8_t firmware = 0;
-};
-// The client's model and firmware; a message when there is no such client,
-// or the database's error.
-std::variant<ClientFacts, QString, Error> readClient(const QSqlDatabase &db, int client);
-
-std::optional<int> positiveInt(const QString &text);
-bool isOption(const QString &arg, const char *name);
-
-} // namespace area_command
 
 } // namespace qel::cli

@@ -2,6 +2,7 @@
 // decoded, stored as a client's download and read back, with a real database,
 // run in-process.
 #include "cli/EventsCommand.h"
+#include "RecordsCliSupport.h"
 
 #include "base/ModelCatalogue.h"
 #include "db/Sql.h"
@@ -28,27 +29,10 @@
 namespace qel::cli {
 namespace {
 
-constexpr const char *kPanelPassword = "402615";
+using test_support::kPanelPassword;
 
-class EventsCommandTest : public test::QelDatabaseTest {
+class EventsCommandTest : public test_support::RecordsCliTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(test::QelDatabaseTest::SetUp());
-        sara = addOperator("Sara", "sara", "senha-sup", 2);
-        olga = addOperator("Olga", "olga", "senha-op", 3);
-    }
-
-    void startPanel(std::uint8_t model, std::uint8_t firmware = 0x30)
-    {
-        sim::SimulatorOptions options;
-        options.panel.model = model;
-        options.panel.firmware = firmware;
-        options.tcpPort = 0;
-        ASSERT_NO_FATAL_FAILURE(test::startSimulator(simulator, options));
-        tcp = QStringLiteral("127.0.0.1:%1").arg(simulator.tcp()->port());
-    }
-
     // A control line typed into the simulator; it must be taken.
     void say(const QString &line)
     {
@@ -69,34 +53,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(say("clock 2024-03-10T15:00:00"));
     }
 
-    QStringList panelArgs(std::uint8_t model, QStringList more = {}) const
-    {
-        return QStringList{"--model", QString::number(model), "--password", kPanelPassword, "--tcp", tcp} + more;
-    }
-
     int events(const QStringList &args, const QString &input = {})
     {
         return test::runCli(runEventsWithInput, args, input, out, err);
-    }
-
-    int addPanelClient(const QString &name, std::uint8_t model, std::uint8_t firmware)
-    {
-        const int code = addClient(name, name);
-        const Status updated = db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO=?, QEL_VFIRMWARE=? WHERE QEL_CODIGO=?")
-                                   .bind(int(model))
-                                   .bind(int(firmware))
-                                   .bind(code)
-                                   .exec();
-        EXPECT_TRUE(updated) << updated.errorMessage().toStdString();
-        return code;
-    }
-
-    // The row code "stored as row N" reports; 0 when it does not.
-    qint64 storedRow() const
-    {
-        static const QRegularExpression stored(QStringLiteral("stored as row (\\d+) of client"));
-        const QRegularExpressionMatch m = stored.match(err);
-        return m.hasMatch() ? m.captured(1).toLongLong() : 0;
     }
 
     int storedDownloads(int client)
@@ -116,11 +75,6 @@ protected:
     {
         return simulator.panel()->received().isEmpty() && simulator.panel()->rejectedFrames().isEmpty();
     }
-
-    sim::Simulator simulator;
-    QString tcp;
-    QString out, err;
-    int sara = 0, olga = 0;
 };
 
 QJsonArray jsonArray(const QString &text)

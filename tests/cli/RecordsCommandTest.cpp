@@ -2,6 +2,7 @@
 // wireless-device table downloaded over 127.0.0.1, stored for a client,
 // changed, and uploaded back from the client, with a real database, run
 // in-process.
+#include "RecordsCliSupport.h"
 #include "cli/DevicesCommand.h"
 #include "cli/MessagesCommand.h"
 
@@ -29,34 +30,13 @@
 namespace qel::cli {
 namespace {
 
-constexpr const char *kPanelPassword = "402615";
-constexpr std::uint8_t kFirmware = 0x30;
+using test_support::kPanelPassword;
 
-class RecordsCommandTest : public test::QelDatabaseTest {
+class RecordsCommandTest : public test_support::RecordsCliTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(test::QelDatabaseTest::SetUp());
-        sara = addOperator("Sara", "sara", "senha-sup", 2);
-        olga = addOperator("Olga", "olga", "senha-op", 3);
-    }
-
-    void startPanel(std::uint8_t model)
-    {
-        sim::SimulatorOptions options;
-        options.panel.model = model;
-        options.panel.firmware = kFirmware;
-        options.tcpPort = 0;
-        ASSERT_NO_FATAL_FAILURE(test::startSimulator(simulator, options));
-        tcp = QStringLiteral("127.0.0.1:%1").arg(simulator.tcp()->port());
-    }
-
     sim::PanelMemory &memory() { return simulator.panel()->memory(); }
 
-    QStringList link(std::uint8_t model, QStringList more = {}) const
-    {
-        return QStringList{"--model", QString::number(model), "--password", kPanelPassword, "--tcp", tcp} + more;
-    }
+    QStringList link(std::uint8_t model, QStringList more = {}) const { return panelArgs(model, std::move(more)); }
     QStringList linkOnly(QStringList more = {}) const
     {
         return QStringList{"--password", kPanelPassword, "--tcp", tcp} + more;
@@ -71,25 +51,6 @@ protected:
         return test::runCli(runDevicesWithInput, args, input, out, err);
     }
 
-    int addPanelClient(const QString &name, std::uint8_t model)
-    {
-        const int code = addClient(name, name);
-        const Status updated = db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO=?, QEL_VFIRMWARE=? WHERE QEL_CODIGO=?")
-                                   .bind(int(model))
-                                   .bind(int(kFirmware))
-                                   .bind(code)
-                                   .exec();
-        EXPECT_TRUE(updated) << updated.errorMessage().toStdString();
-        return code;
-    }
-
-    qint64 storedRow() const
-    {
-        static const QRegularExpression stored(QStringLiteral("stored as row (\\d+) of client"));
-        const QRegularExpressionMatch m = stored.match(err);
-        return m.hasMatch() ? m.captured(1).toLongLong() : 0;
-    }
-
     int historyEntries(int client, int action, int item = -1)
     {
         QString sql = QStringLiteral("SELECT COUNT(*) FROM HISTORICO WHERE HST_EVENTO = %1 AND QELCLIENTE_QELCODIGO = "
@@ -101,11 +62,6 @@ protected:
             sql += QStringLiteral(" AND HST_CODITEM = %1").arg(item);
         return count(sql);
     }
-
-    sim::Simulator simulator;
-    QString tcp;
-    QString out, err;
-    int sara = 0, olga = 0;
 };
 
 QJsonObject jsonObject(const QString &text)
