@@ -181,6 +181,11 @@ void TFrameProgramacao::CarregaCoresPaginas()
 
 bool TFrameProgramacao::SalvaPaginas()
 {
+    return salvaPaginas(true);
+}
+
+bool TFrameProgramacao::salvaPaginas(bool verify)
+{
     if (!m_core.record)
         return false;
     std::vector<ProgramacaoPage *> saved;
@@ -189,7 +194,11 @@ bool TFrameProgramacao::SalvaPaginas()
         if (p->built())
             saved.push_back(p);
     }
+    // Only what the operator can see and mend is checked: a level that is
+    // not shown the password pages cannot be held up by their codes.
     for (ProgramacaoPage *p : saved) {
+        if (!verify || !isShown(p))
+            continue;
         if (const QString message = p->valida(); !message.isEmpty()) {
             showMessage(Translate(QStringLiteral("Aviso")), Translate(message));
             return false;
@@ -318,10 +327,15 @@ Status TFrameProgramacao::abreCliente()
 
 bool TFrameProgramacao::salvarEdicao()
 {
+    return salvar(true);
+}
+
+bool TFrameProgramacao::salvar(bool verify)
+{
     RemoveFocoEdicao();
     if (!temAlteracoes())
         return true;
-    if (!SalvaPaginas())
+    if (!salvaPaginas(verify))
         return false;
     if (const Status stored = SalvarConfiguracoes(); !stored) {
         // The edits are not in the database: they stay marked, so that
@@ -342,7 +356,9 @@ bool TFrameProgramacao::aposRecepcao(int number)
     m_core.compare = true;
     CarregaCoresPaginas();
     m_core.changed = true;
-    return salvarEdicao();
+    // What the panel holds is stored as it came: the checks of the operator's
+    // edits (a master code missing, say) must not lose a download.
+    return salvar(false);
 }
 
 bool TFrameProgramacao::preparaEnvio()

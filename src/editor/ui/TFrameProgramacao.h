@@ -95,6 +95,10 @@ signals:
 
 private:
     void DisplayPagerChange();
+    // `verify`: the pages' checks run first (the operator's save and upload;
+    // not the store of a download).
+    bool salvaPaginas(bool verify);
+    bool salvar(bool verify);
     // The built pages the page set shows, in tab order.
     std::vector<ProgramacaoPage *> pagesToShow() const;
     bool isLoading() const { return m_loading > 0; }

@@ -2,13 +2,12 @@
 
 #include "base/Language.h"
 #include "editor/ProgramacaoCore.h"
+#include "editor/ui/GridEditors.h"
 #include "editor/ui/TFrameProgramacao.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,33 +15,6 @@ namespace qel::editor {
 namespace {
 
 constexpr int kDisparos = 382;
-
-// Drop-down editor of the "Partição" and "Tipo" columns: its items are the
-// translated choice texts kept in the column's user data.
-class ChoiceDelegate : public QStyledItemDelegate {
-public:
-    ChoiceDelegate(QStringList choices, QObject *parent) : QStyledItemDelegate(parent), m_choices(std::move(choices)) {}
-    void setChoices(QStringList choices) { m_choices = std::move(choices); }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->addItems(m_choices);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        combo->setCurrentIndex(combo->findText(index.data().toString()));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
-    }
-
-private:
-    QStringList m_choices;
-};
 
 QString translated(const char *text)
 {

@@ -1,0 +1,65 @@
+#include "editor/ui/GridEditors.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace qel::editor {
+
+ChoiceDelegate::ChoiceDelegate(QStringList choices, QObject *parent)
+    : QStyledItemDelegate(parent), m_choices(std::move(choices))
+{
+}
+
+QWidget *ChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItems(m_choices);
+    return combo;
+}
+
+void ChoiceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    combo->setCurrentIndex(combo->findText(index.data().toString()));
+}
+
+void ChoiceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+}
+
+TextCellDelegate::TextCellDelegate(QString allowed, int maxLength, QObject *parent)
+    : QStyledItemDelegate(parent), m_allowed(std::move(allowed)), m_maxLength(maxLength)
+{
+}
+
+QWidget *TextCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    auto *edit = new QLineEdit(parent);
+    const int limit = maxLengthAt(index.row());
+    edit->setMaxLength(limit);
+    if (!m_allowed.isEmpty()) {
+        const QString pattern = QStringLiteral("[%1]{0,%2}").arg(QRegularExpression::escape(m_allowed)).arg(limit);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    }
+    if (!m_toolTip.isEmpty())
+        edit->setToolTip(m_toolTip);
+    return edit;
+}
+
+void TextCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    static_cast<QLineEdit *>(editor)->setText(index.data().toString());
+}
+
+void TextCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QString typed = static_cast<QLineEdit *>(editor)->text();
+    const QString kept = m_finish ? m_finish(typed) : typed;
+    if (kept != index.data().toString())
+        model->setData(index, kept);
+}
+
+} // namespace qel::editor
