@@ -135,6 +135,7 @@ PanelMemory PanelMemory::fromPattern(std::uint8_t model, std::uint8_t firmware, 
 {
     PanelMemory memory(model, pattern(panelMemorySize(model), seed));
     memory.seedRecords(firmware, seed);
+    memory.seedSettings();
     return memory;
 }
 
@@ -195,6 +196,58 @@ void PanelMemory::seedRecords(std::uint8_t firmware, std::uint64_t seed)
         set(kNortakEntryCount, 9);
         set(kNortakEntryCount + 1, 0);
     }
+}
+
+// Access codes, telephone numbers, accounts and monitoring servers of the
+// common panels as an installer would set them, so that the editor's
+// password and communication pages show a believable configuration.
+void PanelMemory::seedSettings()
+{
+    const ModelInfo info = modelInfo(m_model);
+    if (info.communicator || m_model == model::QELNortak || !contains(0, 1200))
+        return;
+    // Two digits per byte, high nibble first, 0 as 0xA.
+    auto digitBytes = [](const QByteArray &digits, int size) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < digits.size() && i < 2 * size; ++i) {
+            const int d = digits[i] == '0' ? 0xA : digits[i] - '0';
+            bytes[i / 2] = char(i % 2 == 0 ? d << 4 : (bytes[i / 2] & 0xF0) | d);
+        }
+        return bytes;
+    };
+    // Code slot n (1..64) at 3n - 3; a four-digit code is padded with 0xAA.
+    auto code = [&](int slot, const QByteArray &digits) {
+        QByteArray bytes = digitBytes(digits, 3);
+        if (digits.size() == 4)
+            bytes[2] = char(0xAA);
+        write(3 * slot - 3, bytes);
+    };
+    write(0, QByteArray(192, '\0'));
+    code(1, "1234");
+    for (int user = 1; user <= 8; ++user)
+        code(user + 1, QByteArray::number(1000 + 11 * user));
+    code(62, "9090");
+    code(63, "4321");
+    code(64, "135790");
+    // Telephone numbers 1..9 at 575 + 10n.
+    auto phone = [&](int n, const QByteArray &digits) { write(575 + 10 * n, digitBytes(digits, 10)); };
+    for (int n = 1; n <= 9; ++n)
+        phone(n, {});
+    phone(1, "01133334444");
+    phone(2, "01155556666");
+    phone(4, "011987654321");
+    // Accounts "1234" and "0567".
+    write(512, QByteArray::fromHex("1234AA56"));
+    if (!info.ethernetPages)
+        return;
+    // Monitoring servers: 192.168.0.10:9009 named by its address, and
+    // 10.0.0.20:9010 with a DNS name.
+    write(1024, QByteArray::fromHex("C0A8000A2331"));
+    write(1030, QByteArray(40, '\0'));
+    write(1070, QByteArray::fromHex("0A0000142332"));
+    QByteArray name("monitor.exemplo.com.br");
+    name.append(QByteArray(40 - name.size(), '\0'));
+    write(1076, name);
 }
 
 QByteArray PanelMemory::read(int address, int count) const

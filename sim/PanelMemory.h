@@ -62,6 +62,7 @@ private:
     PanelMemory(std::uint8_t model, QByteArray bytes) : m_model(model), m_bytes(std::move(bytes)) {}
     static QByteArray pattern(int size, std::uint64_t seed);
     void seedRecords(std::uint8_t firmware, std::uint64_t seed);
+    void seedSettings();
 
     std::uint8_t m_model;
     QByteArray m_bytes;

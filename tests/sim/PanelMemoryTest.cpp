@@ -57,6 +57,21 @@ TEST(PanelMemory, SeedsReadableNamesAndAFewEvents)
     EXPECT_EQ(nortak.at(3867), 0);
 }
 
+TEST(PanelMemory, SeedsCodesNumbersAccountsAndServersAnInstallerWouldSet)
+{
+    const PanelMemory memory = PanelMemory::fromPattern(50, 0x30, 1);
+    EXPECT_EQ(memory.read(0, 3), QByteArray::fromHex("1234AA")) << "master 1234";
+    EXPECT_EQ(memory.read(3, 3), QByteArray::fromHex("1A11AA")) << "user 01: 1011";
+    EXPECT_EQ(memory.read(27, 3), QByteArray(3, '\0')) << "user 09 has no code";
+    EXPECT_EQ(memory.read(189, 3), QByteArray::fromHex("13579A")) << "remote configuration 135790: six digits";
+    EXPECT_EQ(memory.read(585, 10), QByteArray::fromHex("A1133334444000000000")) << "telephone 1";
+    EXPECT_EQ(memory.read(512, 4), QByteArray::fromHex("1234AA56"));
+    EXPECT_EQ(memory.read(1024, 6), QByteArray::fromHex("C0A8000A2331")) << "192.168.0.10:9009";
+    EXPECT_EQ(memory.read(1076, 23), QByteArray("monitor.exemplo.com.br", 23));
+    // The communicator's memory is its own.
+    EXPECT_NE(PanelMemory::fromPattern(81, 0x30, 1).read(0, 3), QByteArray::fromHex("1234AA"));
+}
+
 TEST(PanelMemory, TheEventRingWrapsAfter256Records)
 {
     PanelMemory memory = PanelMemory::fromPattern(24, 0x30, 1);
