@@ -27,6 +27,10 @@ public:
         frame.core().firmware = firmware;
         frame.core().record = &record;
         frame.core().reference = &reference;
+        // An installer: the password pages are built and saved but not
+        // shown, so their checks do not hold up a made-up record's save.
+        // Tests of those pages set level 1.
+        frame.core().operatorLevel = 2;
         frame.setMessageSink([this](const QString &caption, const QString &text) { prompts.show(caption, text); });
         frame.IniciaFrame();
         frame.CarregaPaginas(0);

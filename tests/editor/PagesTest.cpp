@@ -3,6 +3,7 @@
 // the page rules.
 
 #include "EditorFrame.h"
+#include "RandomRecord.h"
 #include "base/ModelCatalogue.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ZoneRules.h"
@@ -40,21 +41,14 @@ namespace {
 
 using namespace qel::model;
 
-EditorRecord randomRecord(unsigned seed)
-{
-    std::mt19937 random(seed);
-    EditorRecord r;
-    for (auto &b : r)
-        b = static_cast<std::uint8_t>(random());
-    return r;
-}
-
-// Record bytes the general and zone pages own: a save may change these only.
+// Record bytes the registered pages own: a save may change these only.
 bool ownedByThesePages(int offset)
 {
-    const std::pair<int, int> ranges[] = {{240, 359},   {376, 391},   {503, 528},   {1772, 1772},
-                                          {1880, 1887}, {2248, 2251}, {2309, 2310}, {2543, 2558},
-                                          {2563, 2570}, {2627, 2634}, {3245, 3260}};
+    const std::pair<int, int> ranges[] = {
+        {0, 239},     {240, 359},   {360, 367},   {374, 375},   {376, 391},   {412, 502},   {503, 528},   {553, 644},
+        {685, 685},   {690, 690},   {691, 712},   {733, 802},   {829, 898},   {906, 906},   {987, 995},   {997, 997},
+        {1772, 1772}, {1773, 1773}, {1774, 1824}, {1880, 1887}, {1888, 2187}, {2248, 2251}, {2252, 2308}, {2309, 2310},
+        {2543, 2558}, {2563, 2570}, {2627, 2634}, {3245, 3260}, {392, 410},   {2311, 2542}, {2559, 2561}, {2571, 2626}};
     for (auto [first, last] : ranges) {
         if (offset >= first && offset <= last)
             return true;
@@ -711,8 +705,10 @@ TEST(Frame, PageSetFollowsTheOperatorLevelAndTheGalvirShowsNoneOfThesePages)
     frame.core().record = &r;
     frame.IniciaFrame();
     frame.CarregaPaginas(0);
-    ASSERT_EQ(frame.pager()->count(), 1); // only the comments of the three are built yet
-    EXPECT_EQ(frame.pageAt(0)->objectName(), QStringLiteral("pgComentarios"));
+    ASSERT_EQ(frame.pager()->count(), 3); // its own two pages and the comments
+    EXPECT_EQ(frame.pageAt(0)->objectName(), QStringLiteral("pgQELGalvir"));
+    EXPECT_EQ(frame.pageAt(1)->objectName(), QStringLiteral("pgAvancadoQELGalvir"));
+    EXPECT_EQ(frame.pageAt(2)->objectName(), QStringLiteral("pgComentarios"));
 }
 
 TEST(Frame, LoadingOnePageLeavesTheOthersAsShown)
@@ -813,6 +809,37 @@ TEST_F(SalvarEdicao, ADownloadedConfigurationIsShownAndStoredAsANewRow)
     EXPECT_EQ(base.count("CONFIGQEL"), 1);
     ASSERT_EQ(base.history.size(), 1u);
     EXPECT_TRUE(editor.prompts.shown.empty());
+}
+
+// The codes' checks hold up the operator's own save; they never lose what a
+// panel sent, and never hold up an operator who is not shown the codes.
+TEST_F(SalvarEdicao, TheCodeChecksStopOnlyTheSavesOfThoseWhoSeeTheCodes)
+{
+    // Level 1: the record has no master code.
+    Editor administrator(QELLupard, 0x20);
+    administrator.frame.core().operatorLevel = 1;
+    administrator.frame.setHost(base.host());
+    administrator.frame.core().clientCode = 3;
+    administrator.frame.core().image = &image;
+    administrator.frame.IniciaFrame();
+    administrator.frame.CarregaPaginas(0);
+    click(administrator, "chkFastArm");
+    EXPECT_FALSE(administrator.frame.salvarEdicao());
+    ASSERT_EQ(administrator.prompts.shownLines().size(), 1u);
+    EXPECT_EQ(administrator.prompts.shownLines()[0], QStringLiteral("Aviso: Senha Master deve ser definida"));
+    EXPECT_EQ(base.count("CONFIGQEL"), 0);
+
+    // A download without codes is stored all the same.
+    administrator.frame.core().PreparaImagemParaRecepcao(0);
+    image[675] = 0x02;
+    ASSERT_TRUE(administrator.frame.aposRecepcao(0));
+    EXPECT_EQ(base.count("CONFIGQEL"), 1);
+    EXPECT_EQ(administrator.prompts.shownLines().size(), 1u);
+
+    // Level 2 does not see the codes: the same record saves.
+    click(editor, "chkFastArm");
+    EXPECT_TRUE(editor.frame.salvarEdicao());
+    EXPECT_EQ(base.count("CONFIGQEL"), 2);
 }
 
 } // namespace

@@ -27,7 +27,10 @@ void ChoiceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 
 void ChoiceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    // A cell whose text is none of the choices keeps it unless one is picked.
+    const auto *combo = static_cast<QComboBox *>(editor);
+    if (combo->currentIndex() >= 0)
+        model->setData(index, combo->currentText());
 }
 
 TextCellDelegate::TextCellDelegate(QString allowed, int maxLength, QObject *parent)

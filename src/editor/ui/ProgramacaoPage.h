@@ -35,7 +35,8 @@ public:
     virtual void carregaCores() {}
     // Read-only mode (backup view).
     virtual void desabilitaEdicao() { setEnabled(false); }
-    // Checked before any page is saved; a non-empty text stops the save.
+    // Checked before any page is saved; a non-empty text (translated) stops
+    // the save.
     virtual QString valida() const { return {}; }
     // Whether the page exists for the model (it may be shown or not).
     virtual bool existsFor(std::uint8_t model, std::uint8_t firmware) const;

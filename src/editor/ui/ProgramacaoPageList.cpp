@@ -2,9 +2,13 @@
 // is a class of its own plus one row here.
 
 #include "editor/ui/ComentariosPage.h"
+#include "editor/ui/ComunicacaoPage.h"
+#include "editor/ui/GalvirPages.h"
 #include "editor/ui/Geral1Page.h"
 #include "editor/ui/Geral2Page.h"
 #include "editor/ui/Geral3Page.h"
+#include "editor/ui/MonitoramentoIPPage.h"
+#include "editor/ui/SenhasPage.h"
 #include "editor/ui/ZonasPage.h"
 
 namespace qel::editor {
@@ -16,7 +20,9 @@ template <typename Page> std::unique_ptr<ProgramacaoPage> create(TFrameProgramac
 }
 
 const PageFactory kPages[] = {
-    create<Geral1Page>, create<Geral2Page>, create<Geral3Page>, create<ZonasPage>, create<ComentariosPage>,
+    create<Geral1Page>,      create<Geral2Page>,         create<Geral3Page>,      create<ZonasPage>,
+    create<SenhasPage>,      create<Senhas4PPage>,       create<ComunicacaoPage>, create<MonitoramentoIPPage>,
+    create<GalvirGeralPage>, create<GalvirAvancadoPage>, create<ComentariosPage>,
 };
 
 } // namespace

@@ -200,7 +200,7 @@ bool TFrameProgramacao::salvaPaginas(bool verify)
         if (!verify || !isShown(p))
             continue;
         if (const QString message = p->valida(); !message.isEmpty()) {
-            showMessage(Translate(QStringLiteral("Aviso")), Translate(message));
+            showMessage(Translate(QStringLiteral("Aviso")), message);
             return false;
         }
     }

@@ -51,6 +51,8 @@ public:
     // How operator messages are shown; a modal box by default (tests replace it).
     using MessageSink = std::function<void(const QString &caption, const QString &text)>;
     void setMessageSink(MessageSink sink) { m_message = std::move(sink); }
+    // Shows a message to the operator through the sink (pages use it).
+    void mensagem(const QString &caption, const QString &text) const { showMessage(caption, text); }
 
     void IniciaFrame();
     void AjustaAbas();
