@@ -4,6 +4,7 @@
 // rules by model and firmware.
 
 #include "EditorFrame.h"
+#include "PageActions.h"
 #include "RandomRecord.h"
 #include "base/ModelCatalogue.h"
 #include "editor/ui/IpEdit.h"
@@ -45,13 +46,6 @@ QString plain(const QString &text)
     if (text.startsWith(QLatin1String("LA(")) && text.endsWith(u')'))
         return text.mid(3, text.size() - 4);
     return text;
-}
-
-template <typename W> W *in(Editor &e, PageId page, const char *name)
-{
-    W *w = e.frame.page(page)->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
 }
 
 // Saves the two communication pages alone (those the model has).
@@ -178,39 +172,9 @@ TEST_P(EachCommunicationControl, ChangesOnlyItsOwnBitsAndBytes)
     c.act(editor);
     EXPECT_TRUE(editor.frame.temAlteracoes());
     saveCommunicationPages(editor);
-    std::set<int> changed;
-    for (int i = 0; i < kEditorRecordSize; ++i) {
-        if (editor.record[i] != start[i])
-            changed.insert(i);
-    }
-    EXPECT_FALSE(changed.empty()) << "nothing changed";
-    for (int i : changed)
-        EXPECT_TRUE(i >= c.first && i <= c.last) << "record " << i << " changed";
-    if (c.bits >= 0) {
-        EXPECT_EQ(editor.record[c.first] ^ start[c.first], c.bits);
-    }
+    expectOnlyChanged(start, editor.record, c.first, c.last, c.bits);
 }
 
-void click(Editor &e, PageId page, const char *name)
-{
-    in<QAbstractButton>(e, page, name)->click();
-}
-// Moves a radio group off its loaded choice: to `a`, or to `b` when `a` was it.
-void switchRadio(Editor &e, PageId page, const char *a, const char *b)
-{
-    click(e, page, in<QAbstractButton>(e, page, a)->isChecked() ? b : a);
-}
-void spinTo(Editor &e, PageId page, const char *name, int value)
-{
-    QSpinBox *spin = in<QSpinBox>(e, page, name);
-    spin->setValue(spin->value() == value ? value - 1 : value);
-}
-void typeInto(QLineEdit *edit, const QString &text, const QString &otherwise)
-{
-    const QString typed = edit->text() == text ? otherwise : text;
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
-}
 void typeAccount(Editor &e, const char *name)
 {
     typeInto(in<QLineEdit>(e, PageId::Comunicacao, name), QStringLiteral("1B2C"), QStringLiteral("0001"));

@@ -3,11 +3,14 @@
 
 #include "editor/ui/ComentariosPage.h"
 #include "editor/ui/ComunicacaoPage.h"
+#include "editor/ui/EthernetPage.h"
+#include "editor/ui/GPRSPage.h"
 #include "editor/ui/GalvirPages.h"
 #include "editor/ui/Geral1Page.h"
 #include "editor/ui/Geral2Page.h"
 #include "editor/ui/Geral3Page.h"
 #include "editor/ui/MonitoramentoIPPage.h"
+#include "editor/ui/PgmPages.h"
 #include "editor/ui/SenhasPage.h"
 #include "editor/ui/ZonasPage.h"
 
@@ -20,9 +23,11 @@ template <typename Page> std::unique_ptr<ProgramacaoPage> create(TFrameProgramac
 }
 
 const PageFactory kPages[] = {
-    create<Geral1Page>,      create<Geral2Page>,         create<Geral3Page>,      create<ZonasPage>,
-    create<SenhasPage>,      create<Senhas4PPage>,       create<ComunicacaoPage>, create<MonitoramentoIPPage>,
-    create<GalvirGeralPage>, create<GalvirAvancadoPage>, create<ComentariosPage>,
+    create<Geral1Page>,          create<Geral2Page>,      create<Geral3Page>,      create<ZonasPage>,
+    create<SenhasPage>,          create<Senhas4PPage>,    create<ComunicacaoPage>, create<PgmPage>,
+    create<Pgm19Page>,           create<PgmUsuariosPage>, create<BlocoPgmPage>,    create<PgmProgramadaPage>,
+    create<MonitoramentoIPPage>, create<EthernetPage>,    create<GPRSPage>,        create<GalvirGeralPage>,
+    create<GalvirAvancadoPage>,  create<ComentariosPage>,
 };
 
 } // namespace
