@@ -236,7 +236,7 @@ void PanelMemory::seedSettings()
     phone(1, "01133334444");
     phone(2, "01155556666");
     phone(4, "011987654321");
-    // Accounts "1234" and "0567".
+    // Accounts "1234" and "0056".
     write(512, QByteArray::fromHex("1234AA56"));
     if (!info.ethernetPages)
         return;
@@ -248,6 +248,9 @@ void PanelMemory::seedSettings()
     QByteArray name("monitor.exemplo.com.br");
     name.append(QByteArray(40 - name.size(), '\0'));
     write(1076, name);
+    // Both servers in use, the second by its name; Ethernet first, then GPRS.
+    set(1164, 0x0B);
+    set(1156, 2);
 }
 
 QByteArray PanelMemory::read(int address, int count) const

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qel::editor {
 namespace {
 
@@ -89,7 +91,14 @@ void SenhasPage::IniciaPaginaSenhas()
     for (size_t c = 0; c < m_layout.columns.size(); ++c) {
         const PasswordColumn &column = m_layout.columns[c];
         headers << translated(column.header);
-        m_grid->setColumnWidth(int(c), column.width);
+        // Wide enough for the longest text the column shows, in the
+        // operator's language and font.
+        int width = column.width;
+        for (const char *text : {column.set, column.clear}) {
+            if (text)
+                width = std::max(width, m_grid->fontMetrics().horizontalAdvance(translated(text)) + 16);
+        }
+        m_grid->setColumnWidth(int(c), width);
         QAbstractItemDelegate *delegate = nullptr;
         switch (column.kind) {
         case Kind::Senha:
