@@ -321,6 +321,18 @@ TEST_F(MainWindow, UploadThroughAReceiverAsksWhenTheConfiguredAccountDiffers)
     ASSERT_TRUE(loggedIn());
     ASSERT_TRUE(connected());
     ASSERT_TRUE(settled());
+    // A new client has no codes yet: nothing is sent until they are set.
+    const qsizetype asked = questions().size();
+    window->EnviaConfiguracoes(0);
+    EXPECT_TRUE(messages().value(0).startsWith("Aviso: Senha ") && messages().value(0).endsWith(" deve ser definida"))
+        << messages().value(0).toStdString();
+    EXPECT_EQ(questions().size(), asked);
+    auto *codes = window->findChild<QTableWidget *>("GridSenhas4P");
+    ASSERT_NE(codes, nullptr);
+    codes->item(0, 1)->setText("1234");   // Master
+    codes->item(2, 1)->setText("4321");   // Instalador
+    codes->item(3, 1)->setText("135790"); // remote configuration
+
     refuse << "A conta configurada é diferente da conta utilizada para conexão.";
     window->EnviaConfiguracoes(0);
     ASSERT_EQ(questions().size(), 2) << questions().join("|").toStdString();

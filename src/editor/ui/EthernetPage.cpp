@@ -208,7 +208,7 @@ void EthernetPage::CarregaCoresPaginaEthernet()
 
 QString EthernetPage::valida() const
 {
-    return m_ips->valid() ? QString() : QString::fromUtf8(QEL_TEXT("Endereço IP inválido"));
+    return m_ips->valid() ? QString() : Translate(QString::fromUtf8(QEL_TEXT("Endereço IP inválido")));
 }
 
 void EthernetPage::desabilitaEdicao()

@@ -286,7 +286,7 @@ void GPRSPage::cellChanged()
 
 QString GPRSPage::valida() const
 {
-    return m_ips->valid() ? QString() : QString::fromUtf8(QEL_TEXT("Endereço IP inválido"));
+    return m_ips->valid() ? QString() : Translate(QString::fromUtf8(QEL_TEXT("Endereço IP inválido")));
 }
 
 void GPRSPage::desabilitaEdicao()

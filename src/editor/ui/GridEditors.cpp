@@ -1,9 +1,11 @@
 #include "editor/ui/GridEditors.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
 
 namespace qel::editor {
 
@@ -63,6 +65,27 @@ void TextCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     const QString kept = m_finish ? m_finish(typed) : typed;
     if (kept != index.data().toString())
         model->setData(index, kept);
+}
+
+QTableWidget *makeGrid(const char *name, QWidget *parent)
+{
+    auto *grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    return grid;
+}
+
+void lockGrid(QTableWidget *grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (QTableWidgetItem *item = grid->item(row, c))
+                item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
+        }
+    }
 }
 
 } // namespace qel::editor

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QTableWidget;
+
 // Cell editors of the editor's grids.
 namespace qel::editor {
 
@@ -49,5 +51,11 @@ private:
     std::function<QString(const QString &)> m_finish;
     QString m_toolTip;
 };
+
+// A grid of the editor: no row header, rows 20 pixels high, one cell
+// selected at a time.
+QTableWidget *makeGrid(const char *name, QWidget *parent);
+// Read-only: no cell takes a click or an edit.
+void lockGrid(QTableWidget *grid);
 
 } // namespace qel::editor

@@ -56,16 +56,6 @@ private:
     std::function<QStringList(int)> m_choicesOf;
 };
 
-QTableWidget *makeGrid(const char *name, QWidget *parent)
-{
-    auto *grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    return grid;
-}
-
 void setEditing(QTableWidget *grid, bool readOnly)
 {
     grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
@@ -100,18 +90,6 @@ void setChecked(QTableWidgetItem *item, bool on)
 bool isChecked(const QTableWidgetItem *item)
 {
     return item->checkState() == Qt::Checked;
-}
-
-// Read-only: no cell takes a click or an edit.
-void lockGrid(QTableWidget *grid)
-{
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            if (QTableWidgetItem *item = grid->item(row, c))
-                item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
-        }
-    }
 }
 
 QString twoDigits(int n)

@@ -11,6 +11,7 @@
 #include "editor/ui/Geral3Page.h"
 #include "editor/ui/MonitoramentoIPPage.h"
 #include "editor/ui/PgmPages.h"
+#include "editor/ui/SchedulePages.h"
 #include "editor/ui/SenhasPage.h"
 #include "editor/ui/ZonasPage.h"
 
@@ -23,11 +24,12 @@ template <typename Page> std::unique_ptr<ProgramacaoPage> create(TFrameProgramac
 }
 
 const PageFactory kPages[] = {
-    create<Geral1Page>,          create<Geral2Page>,      create<Geral3Page>,      create<ZonasPage>,
-    create<SenhasPage>,          create<Senhas4PPage>,    create<ComunicacaoPage>, create<PgmPage>,
-    create<Pgm19Page>,           create<PgmUsuariosPage>, create<BlocoPgmPage>,    create<PgmProgramadaPage>,
-    create<MonitoramentoIPPage>, create<EthernetPage>,    create<GPRSPage>,        create<GalvirGeralPage>,
-    create<GalvirAvancadoPage>,  create<ComentariosPage>,
+    create<Geral1Page>,         create<Geral2Page>,           create<Geral3Page>,      create<ZonasPage>,
+    create<SenhasPage>,         create<Senhas4PPage>,         create<ComunicacaoPage>, create<PgmPage>,
+    create<Pgm19Page>,          create<PgmUsuariosPage>,      create<BlocoPgmPage>,    create<PgmProgramadaPage>,
+    create<CodEventosPage>,     create<MonitoramentoIPPage>,  create<EthernetPage>,    create<GPRSPage>,
+    create<ControleRemotoPage>, create<AtvDtvProgramadaPage>, create<FusoHorarioPage>, create<GalvirGeralPage>,
+    create<GalvirAvancadoPage>, create<ComentariosPage>,
 };
 
 } // namespace

@@ -194,12 +194,8 @@ bool TFrameProgramacao::salvaPaginas(bool verify)
         if (p->built())
             saved.push_back(p);
     }
-    // Only what the operator can see and mend is checked: a level that is
-    // not shown the password pages cannot be held up by their codes.
-    for (ProgramacaoPage *p : saved) {
-        if (!verify || !isShown(p))
-            continue;
-        if (const QString message = p->valida(); !message.isEmpty()) {
+    if (verify) {
+        if (const QString message = VerificaPaginas(); !message.isEmpty()) {
             showMessage(Translate(QStringLiteral("Aviso")), message);
             return false;
         }
@@ -207,6 +203,19 @@ bool TFrameProgramacao::salvaPaginas(bool verify)
     for (ProgramacaoPage *p : saved)
         p->salva();
     return true;
+}
+
+QString TFrameProgramacao::VerificaPaginas() const
+{
+    // Only what the operator can see and mend is checked: a level that is
+    // not shown the password pages cannot be held up by their codes.
+    for (ProgramacaoPage *p : m_pages) {
+        if (!p->built() || !isShown(p))
+            continue;
+        if (QString message = p->valida(); !message.isEmpty())
+            return message;
+    }
+    return {};
 }
 
 Status TFrameProgramacao::SalvarConfiguracoes()

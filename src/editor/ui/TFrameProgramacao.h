@@ -59,6 +59,9 @@ public:
     void CarregaPaginas(int page);
     void CarregaCoresPaginas();
     bool SalvaPaginas();
+    // The checks of the shown pages before a save or an upload: the first
+    // message (translated) of a page that refuses, or empty.
+    QString VerificaPaginas() const;
     Status LerConfiguracoes(qint64 code) { return m_core.LerConfiguracoes(code); }
     Status SalvarConfiguracoes();
     Status LerComentarios(qint64 code) { return m_core.LerComentarios(code); }

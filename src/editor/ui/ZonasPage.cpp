@@ -79,17 +79,6 @@ int arrayOf(ZoneColumn c)
     }
 }
 
-QTableWidget *makeGrid(const char *name, QWidget *parent)
-{
-    auto *grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    return grid;
-}
-
 } // namespace
 
 ZonasPage::ZonasPage(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId::Zonas)
@@ -97,6 +86,8 @@ ZonasPage::ZonasPage(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId::
     auto *layout = new QHBoxLayout(this);
     m_gridZonas = makeGrid("GridZonas", this);
     m_gridZonasExt = makeGrid("GridZonasExt", this);
+    for (QTableWidget *grid : {m_gridZonas, m_gridZonasExt})
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     layout->addWidget(m_gridZonas, 1);
     layout->addWidget(m_gridZonasExt, 1);
     for (QTableWidget *grid : {m_gridZonas, m_gridZonasExt})
@@ -278,15 +269,8 @@ void ZonasPage::cellChanged()
 void ZonasPage::desabilitaEdicao()
 {
     m_gbControles->setEnabled(false);
-    for (QTableWidget *g : {m_gridZonas, m_gridZonasExt}) {
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        for (int row = 0; row < g->rowCount(); ++row) {
-            for (int c = 0; c < g->columnCount(); ++c) {
-                if (QTableWidgetItem *item = g->item(row, c))
-                    item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
-            }
-        }
-    }
+    for (QTableWidget *g : {m_gridZonas, m_gridZonasExt})
+        lockGrid(g);
 }
 
 } // namespace qel::editor

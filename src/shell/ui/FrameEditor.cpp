@@ -39,6 +39,12 @@ bool FrameEditor::takePages()
     return m_frame.preparaEnvio();
 }
 
+QString FrameEditor::verificaPaginaSenhas()
+{
+    m_frame.RemoveFocoEdicao();
+    return m_frame.VerificaPaginas();
+}
+
 bool FrameEditor::hasChanges() const
 {
     return m_frame.temAlteracoes();

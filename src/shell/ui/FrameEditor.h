@@ -20,6 +20,7 @@ public:
     void prepareReception(int page) override;
     bool received(int page) override;
     bool takePages() override;
+    QString verificaPaginaSenhas() override;
     bool hasChanges() const override;
     bool save() override;
     void recolour() override;

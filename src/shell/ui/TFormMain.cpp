@@ -356,6 +356,11 @@ void TFormMain::buildWindow()
                                static_cast<int>(item));
         },
         [this] { (void)m_dados->recoverAfterError(); }});
+    // The editor's messages (a refused save, say) are the window's own boxes.
+    m_editor->setMessageSink([this](const QString &caption, const QString &text) {
+        if (m_prompter.show)
+            m_prompter.show(this, caption, text);
+    });
     auto *messages = new TFrameMensagens({m_controller->eventsHost().database,
                                           [this] { return qint64(m_controller->values().operador.codigo); },
                                           m_controller->eventsHost().history},
