@@ -1,3 +1,4 @@
+#include "cli/BackupCommands.h"
 #include "cli/CliCommand.h"
 #include "cli/ClientCommands.h"
 #include "cli/DbCommands.h"
@@ -44,6 +45,8 @@ const CliCommand kCommands[] = {
     {"devices", "download, store and upload a panel's wireless-device table", kDevicesUsage, runDevices},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
     {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
+    {"backups", "list a client's stored configurations and message sets, compare two, export one", kBackupsUsage,
+     runBackups},
 };
 
 } // namespace

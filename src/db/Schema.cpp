@@ -222,6 +222,24 @@ Status AtualizaEstruturaBD(const QSqlDatabase &db, const QString &programLogin)
             }
             return Query(db, "ALTER TABLE DISPRFQEL ALTER DRF_BINOCTETS TO DRF_BINDADOS").exec();
         },
+        // 10: what a stored image was made for (a backup of another model
+        // or firmware is not restored over the current one; rows stored
+        // before stay NULL: unknown) and what an entry of the history
+        // changed.
+        [&] { return addColumn(db, "CONFIGQEL", "CFG_MODELO", "ALTER TABLE CONFIGQEL ADD CFG_MODELO SMALLINT"); },
+        [&] { return addColumn(db, "CONFIGQEL", "CFG_VFIRMWARE", "ALTER TABLE CONFIGQEL ADD CFG_VFIRMWARE SMALLINT"); },
+        [&] { return addColumn(db, "MESSAGEQEL", "MSG_MODELO", "ALTER TABLE MESSAGEQEL ADD MSG_MODELO SMALLINT"); },
+        // What a history entry changed lives beside the entry: HISTORICO
+        // keeps the columns every writer of it knows.
+        [&] {
+            return addWhenMissing(ExisteTabela(db, "HISTALTERA"), db,
+                                  "CREATE TABLE HISTALTERA (HSA_CODHIST INTEGER NOT NULL, HSA_TEXTO VARCHAR(400))");
+        },
+        [&] { return addIndex(db, "HISTALTERA_IDX1", "CREATE INDEX HISTALTERA_IDX1 ON HISTALTERA (HSA_CODHIST)"); },
+        [&] {
+            grantToProgram(db, "HISTALTERA", login);
+            return Status();
+        },
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Cp1252.h"
 #include "db/Sql.h"
+#include "editor/RecordMapping.h"
 
 #include <QSqlRecord>
 #include <QStringDecoder>
@@ -48,7 +49,7 @@ Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 config
 }
 
 Result<qint64> insertConfiguration(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode,
-                                   const ConfigImage &image)
+                                   const ConfigImage &image, const ImageShape &shape)
 {
     // The key is taken before the insert: asking for max(CFG_CODIGO) afterwards
     // could return a row another desk stored for the same client meanwhile.
@@ -58,15 +59,59 @@ Result<qint64> insertConfiguration(const QSqlDatabase &db, qint64 clientCode, qi
     const QByteArray blob(reinterpret_cast<const char *>(image.data()), static_cast<qsizetype>(image.size()));
     const Status inserted =
         db::Query(db, QStringLiteral("INSERT INTO CONFIGQEL (CFG_CODIGO,QELCLIENTE_QELCODIGO,USUARIO_USUCODIGO,"
-                                     "CFG_DATAOPE,CFG_CHECKSUM,CFG_BINDADOS) values (?,?,?,'NOW',0,?)"))
+                                     "CFG_DATAOPE,CFG_CHECKSUM,CFG_BINDADOS,CFG_MODELO,CFG_VFIRMWARE) "
+                                     "values (?,?,?,'NOW',0,?,?,?)"))
             .bind(*key)
             .bind(clientCode)
             .bind(operatorCode)
             .bind(blob)
+            .bind(shape.model ? QVariant(*shape.model) : QVariant())
+            .bind(shape.firmware ? QVariant(*shape.firmware) : QVariant())
             .exec();
     if (!inserted)
         return inserted.error();
     return *key;
+}
+
+Result<EditorRecord> readConfigurationRecord(const QSqlDatabase &db, qint64 configCode, std::uint8_t model,
+                                             std::uint8_t firmware)
+{
+    Result<ConfigImage> image = readConfigurationImage(db, configCode);
+    if (!image)
+        return image.error();
+    EditorRecord record{};
+    ImagemParaRegistro(*image, record, model, firmware);
+    RecuperaSombraChime(record);
+    return record;
+}
+
+Result<ImageShape> configurationShape(const QSqlDatabase &db, qint64 configCode)
+{
+    auto row = db::Query(db, QStringLiteral("SELECT CFG_MODELO, CFG_VFIRMWARE FROM CONFIGQEL WHERE CFG_CODIGO=?"))
+                   .bind(configCode)
+                   .firstRow();
+    if (!row)
+        return row.error();
+    if (!*row)
+        return makeError(QStringLiteral("Configuration %1 is not stored").arg(configCode));
+    ImageShape shape;
+    if (const QVariant model = (*row)->value(0); !model.isNull())
+        shape.model = model.toInt();
+    if (const QVariant firmware = (*row)->value(1); !firmware.isNull())
+        shape.firmware = firmware.toInt();
+    return shape;
+}
+
+Result<qint64> previousConfiguration(const QSqlDatabase &db, qint64 clientCode, qint64 configCode)
+{
+    auto value = db::Query(db, QStringLiteral("SELECT max(CFG_CODIGO) FROM CONFIGQEL WHERE QELCLIENTE_QELCODIGO=? "
+                                              "AND CFG_CODIGO<?"))
+                     .bind(clientCode)
+                     .bind(configCode)
+                     .value();
+    if (!value)
+        return value.error();
+    return value->isNull() ? 0 : value->toLongLong();
 }
 
 Result<std::optional<qint64>> commentOf(const QSqlDatabase &db, qint64 configCode)

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 // Stored configurations (CONFIGQEL) and their comments (CONFIGCMT). A store
@@ -23,10 +24,28 @@ Result<std::optional<qint64>> configurationClient(const QSqlDatabase &db, qint64
 // bytes. An error when the row does not exist.
 Result<ConfigImage> readConfigurationImage(const QSqlDatabase &db, qint64 configCode, int imageSize = kConfigImageSize);
 
+// The panel model and firmware version byte a configuration was stored for;
+// either is unknown for rows stored before they were kept.
+struct ImageShape {
+    std::optional<int> model;
+    std::optional<int> firmware;
+};
+
 // Inserts a configuration row and returns its CFG_CODIGO. Runs in the caller's
 // transaction when there is one.
 Result<qint64> insertConfiguration(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode,
-                                   const ConfigImage &image);
+                                   const ConfigImage &image, const ImageShape &shape = {});
+// A stored configuration as the editor's record for a model and firmware
+// (what the editor shows when it reads that row); an error when the row
+// does not exist.
+Result<EditorRecord> readConfigurationRecord(const QSqlDatabase &db, qint64 configCode, std::uint8_t model,
+                                             std::uint8_t firmware);
+// What a stored configuration was made for; an error when the row does not
+// exist.
+Result<ImageShape> configurationShape(const QSqlDatabase &db, qint64 configCode);
+// The client's stored configuration stored just before `configCode` (by
+// code); 0 when there is none.
+Result<qint64> previousConfiguration(const QSqlDatabase &db, qint64 clientCode, qint64 configCode);
 
 // The comment row (CMT_CODIGO) of a configuration, if any.
 Result<std::optional<qint64>> commentOf(const QSqlDatabase &db, qint64 configCode);

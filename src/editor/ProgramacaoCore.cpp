@@ -95,7 +95,7 @@ Status ProgramacaoCore::SalvarConfiguracoes()
     qint64 code = configCode;
     const Status stored = inTransaction([&](const QSqlDatabase &db) -> Status {
         if (insertRow) {
-            auto key = insertConfiguration(db, clientCode, operatorCode, *image);
+            auto key = insertConfiguration(db, clientCode, operatorCode, *image, ImageShape{model, firmware});
             if (!key)
                 return key.error();
             code = *key;

@@ -138,7 +138,8 @@ Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const Hist
     }
     const QString first = limit > 0 ? QStringLiteral("FIRST %1 ").arg(limit) : QString();
     const QString sql = QStringLiteral("SELECT ") + first + QStringLiteral("HST_CODIGO, ") + kTimeMs +
-                        QStringLiteral(", QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM "
+                        QStringLiteral(", QELCLIENTE_QELCODIGO, USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM, "
+                                       "(SELECT FIRST 1 HSA_TEXTO FROM HISTALTERA WHERE HSA_CODHIST = HST_CODIGO) "
                                        "FROM HISTORICO") +
                         c.sql + QStringLiteral(" ORDER BY 2, HST_CODIGO DESC");
     std::vector<HistoryEntry> entries;
@@ -146,7 +147,8 @@ Result<std::vector<HistoryEntry>> loadHistory(const QSqlDatabase &db, const Hist
         entries.reserve(limit);
     const Status read = readRows(db, sql, c.values, [&entries](const QSqlQuery &q) {
         entries.push_back(HistoryEntry{q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toInt(),
-                                       q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()});
+                                       q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
+                                       q.value(6).toString()});
     });
     if (!read)
         return read.error();
@@ -180,8 +182,12 @@ Result<HistoryCodes> distinctHistoryCodes(const QSqlDatabase &db, const HistoryF
 
 QStringList historyHeaders()
 {
-    return {TranslateCaption("Cod"), TranslateCaption("Data"), TranslateCaption("Responsável"),
-            TranslateCaption("Ocorrência"), TranslateCaption("Cliente/Usuário")};
+    return {TranslateCaption("Cod"),
+            TranslateCaption("Data"),
+            TranslateCaption("Responsável"),
+            TranslateCaption("Ocorrência"),
+            TranslateCaption("Cliente/Usuário"),
+            TranslateCaption("Alterações")};
 }
 
 QString historySubjectName(const HistoryEntry &entry, const HistoryNameBook &names)
@@ -206,6 +212,8 @@ QString historyCell(const HistoryEntry &entry, int column, const HistoryNameBook
         return HistoryActionName(entry.evento);
     case ColClienteUsuario:
         return historySubjectName(entry, names);
+    case ColAlteracoes:
+        return entry.alteracoes;
     default:
         return {};
     }

@@ -49,6 +49,9 @@ struct HistoryEntry {
     int operador = 0;
     int evento = 0;
     int item = 0;
+    // What a configuration store or upload changed (HISTALTERA); empty
+    // for other actions and for entries written before it was kept.
+    QString alteracoes;
 
     QDateTime time() const { return QDateTime::fromMSecsSinceEpoch(dataMs, Qt::UTC); }
 };
@@ -75,7 +78,15 @@ struct HistoryCodes {
 Result<HistoryCodes> distinctHistoryCodes(const QSqlDatabase &db, const HistoryFilter &filter);
 
 // The five columns of the list.
-enum HistoryColumn { ColCod, ColData, ColResponsavel, ColOcorrencia, ColClienteUsuario, HistoryColumnCount };
+enum HistoryColumn {
+    ColCod,
+    ColData,
+    ColResponsavel,
+    ColOcorrencia,
+    ColClienteUsuario,
+    ColAlteracoes,
+    HistoryColumnCount
+};
 
 // The column headers, translated.
 QStringList historyHeaders();

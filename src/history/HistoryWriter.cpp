@@ -31,15 +31,27 @@ int historyItemFor(int action, int item)
     }
 }
 
-bool GravaHistorico(const QSqlDatabase &db, const HistoryAuthor &author, int action, int item)
+bool GravaHistorico(const QSqlDatabase &db, const HistoryAuthor &author, int action, int item, const QString &changes)
 {
-    return db::Query(db, QStringLiteral("INSERT INTO HISTORICO (HST_CODIGO, HST_DATARG, QELCLIENTE_QELCODIGO, "
-                                        "USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM) "
-                                        "VALUES (GEN_ID(GEN_HISTORICO_ID, 1), CAST('NOW' AS TIMESTAMP), ?, ?, ?, ?)"))
-        .bind(historyClientFor(action, author))
-        .bind(author.operatorCode)
-        .bind(action)
-        .bind(historyItemFor(action, item))
+    const Result<qint64> key = db::nextKey(db, QStringLiteral("GEN_HISTORICO_ID"));
+    if (!key)
+        return false;
+    const bool written =
+        db::Query(db, QStringLiteral("INSERT INTO HISTORICO (HST_CODIGO, HST_DATARG, QELCLIENTE_QELCODIGO, "
+                                     "USUARIO_USUCODIGO, HST_EVENTO, HST_CODITEM) "
+                                     "VALUES (?, CAST('NOW' AS TIMESTAMP), ?, ?, ?, ?)"))
+            .bind(*key)
+            .bind(historyClientFor(action, author))
+            .bind(author.operatorCode)
+            .bind(action)
+            .bind(historyItemFor(action, item))
+            .exec()
+            .ok();
+    if (!written || changes.isEmpty())
+        return written;
+    return db::Query(db, QStringLiteral("INSERT INTO HISTALTERA (HSA_CODHIST, HSA_TEXTO) VALUES (?, ?)"))
+        .bind(*key)
+        .bind(changes.left(kHistoryChangesLength))
         .exec()
         .ok();
 }

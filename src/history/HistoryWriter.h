@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// The longest text HST_ALTERACOES keeps.
+constexpr int kHistoryChangesLength = 400;
+
 // The two writers of the activity history that every recording window calls.
 namespace qel {
 
@@ -24,8 +27,10 @@ int historyItemFor(int action, int item);
 // entry is committed at once; callers write it after committing their own
 // work, so that a later rollback cannot take the entry with it. A failure is
 // not reported to the operator (the entry is lost, the caller goes on); the
-// result says whether it was written.
-bool GravaHistorico(const QSqlDatabase &db, const HistoryAuthor &author, int action, int item = 0);
+// result says whether it was written. `changes` (at most 400 characters) says
+// what a configuration store or upload changed; empty for other actions.
+bool GravaHistorico(const QSqlDatabase &db, const HistoryAuthor &author, int action, int item = 0,
+                    const QString &changes = {});
 
 // Keeps the name of a deleted client (action 17, its description) or operator
 // (action 33, its name) so that its old entries stay readable. Written before

@@ -7,7 +7,8 @@
 
 namespace qel::records {
 
-Result<qint64> storeMessages(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, const QByteArray &image)
+Result<qint64> storeMessages(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, const QByteArray &image,
+                             std::optional<int> model)
 {
     // The key is taken first: it names this row even when another desk stores
     // names of the same client at the same moment.
@@ -16,11 +17,12 @@ Result<qint64> storeMessages(const QSqlDatabase &db, qint64 clientCode, qint64 o
         return key.error();
     const Status inserted =
         db::Query(db, QStringLiteral("INSERT INTO MESSAGEQEL (MSG_CODIGO,QELCLIENTE_QELCODIGO,USUARIO_USUCODIGO,"
-                                     "MSG_DATARG,MSG_BINDADOS) values (?,?,?,CAST('NOW' AS TIMESTAMP),?)"))
+                                     "MSG_DATARG,MSG_BINDADOS,MSG_MODELO) values (?,?,?,CAST('NOW' AS TIMESTAMP),?,?)"))
             .bind(*key)
             .bind(clientCode)
             .bind(operatorCode)
             .bind(image)
+            .bind(model ? QVariant(*model) : QVariant())
             .exec();
     if (!inserted)
         return inserted.error();
@@ -41,7 +43,7 @@ Result<qint64> newestMessagesCode(const QSqlDatabase &db, qint64 clientCode)
 Result<StoredMessages> readMessages(const QSqlDatabase &db, qint64 clientCode, qint64 code)
 {
     Result<std::optional<QSqlRecord>> row =
-        db::Query(db, QStringLiteral("SELECT MSG_CODIGO, QELCLIENTE_QELCODIGO, MSG_DATARG, MSG_BINDADOS "
+        db::Query(db, QStringLiteral("SELECT MSG_CODIGO, QELCLIENTE_QELCODIGO, MSG_DATARG, MSG_BINDADOS, MSG_MODELO "
                                      "FROM MESSAGEQEL WHERE MSG_CODIGO=?"))
             .bind(code)
             .firstRow();
@@ -55,6 +57,8 @@ Result<StoredMessages> readMessages(const QSqlDatabase &db, qint64 clientCode, q
     s.clientCode = r.value(1).toLongLong();
     s.when = r.value(2).toDateTime();
     s.image = r.value(3).toByteArray();
+    if (!r.value(4).isNull())
+        s.model = r.value(4).toInt();
     return s;
 }
 

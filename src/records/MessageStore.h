@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // Stored sets of display texts (MESSAGEQEL): every store is a new row, never
 // changed afterwards. A client's newest row is its current set of names; the
 // older ones are its message backups.
@@ -29,12 +31,14 @@ struct StoredMessages {
     qint64 clientCode = 0;
     QDateTime when;
     QByteArray image;
+    std::optional<int> model; // the model it was stored for; unknown for older rows
 };
 
 // Stores a messages image as a new row of the client, stamped with the
 // server's time, and returns its code. Runs in the caller's transaction when
 // there is one.
-Result<qint64> storeMessages(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, const QByteArray &image);
+Result<qint64> storeMessages(const QSqlDatabase &db, qint64 clientCode, qint64 operatorCode, const QByteArray &image,
+                             std::optional<int> model = {});
 
 // The code of the client's newest stored set; 0 when it has none.
 Result<qint64> newestMessagesCode(const QSqlDatabase &db, qint64 clientCode);

@@ -11,6 +11,7 @@ void MessagesCore::clearTable()
 {
     m_table = QByteArray(nameTableMap(m_model).tableSize, '\0');
     m_shownCode = 0;
+    m_shownModel.reset();
 }
 
 void MessagesCore::setClient(qint64 clientCode, std::uint8_t model)
@@ -42,7 +43,21 @@ Status MessagesCore::read(qint64 code)
         return stored.error();
     m_table = imageToNameTable(stored->image, m_model);
     m_shownCode = code;
+    m_shownModel = stored->model;
     return {};
+}
+
+bool MessagesCore::restore(const MessagesCore &backup)
+{
+    if (backup.m_model != m_model || (backup.m_shownModel && *backup.m_shownModel != m_model))
+        return false;
+    if (backup.m_table != m_table) {
+        m_table = backup.m_table;
+        m_changed = true;
+    }
+    if (m_host.history)
+        m_host.history(history_action::RecuperacaoMensagens, backup.m_shownCode);
+    return true;
 }
 
 QString MessagesCore::text(NameGrid grid, int row) const
@@ -72,7 +87,7 @@ Status MessagesCore::store()
     if (!tx.started())
         return tx.started();
     Result<qint64> code = storeMessages(db, m_client, m_host.operatorCode ? m_host.operatorCode() : 0,
-                                        nameTableToStoredImage(m_table, m_model));
+                                        nameTableToStoredImage(m_table, m_model), m_model);
     if (!code)
         return code.error();
     if (const Status committed = tx.commit(); !committed)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // What the "Mensagens" page does, without widgets: the open client's name
 // table, read from its newest stored set (or a chosen one for the backup
@@ -43,6 +44,14 @@ public:
     // 0: none.
     qint64 shownCode() const { return m_shownCode; }
     const QByteArray &table() const { return m_table; }
+    // The model the shown set was stored for; unknown for older rows.
+    std::optional<int> shownModel() const { return m_shownModel; }
+
+    // "Recuperar backup": the backup view's names replace the table (marked
+    // changed when they differ; "Salvar edição" stores them), history 71
+    // with the backup's code. Refused (false, nothing changes) when the
+    // backup was stored for another model than the client's.
+    bool restore(const MessagesCore &backup);
 
     // The page's rows and their texts, by the model's mapping.
     const QList<NameRow> &rows(NameGrid grid) const { return m_rows[static_cast<std::size_t>(grid)]; }
@@ -78,6 +87,7 @@ private:
     qint64 m_client = 0;
     std::uint8_t m_model = 0;
     qint64 m_shownCode = 0;
+    std::optional<int> m_shownModel;
     QByteArray m_table;
     bool m_changed = false;
     std::array<QList<NameRow>, kNameGridCount> m_rows; // by NameGrid, for the model

@@ -11,6 +11,8 @@
 
 #include <QSqlRecord>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -309,6 +311,37 @@ TEST_F(History, LongListIsReadAPageAtATimeInOrder)
     auto table = model.textTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount, 2500);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+// What a configuration store changed travels with its entry into the list,
+// and entries without it read empty.
+TEST_F(History, AnEntryKeepsWhatItChanged)
+{
+    ASSERT_TRUE(GravaHistorico(db(), HistoryAuthor{1, 7}, history_action::AlteracaoConfiguracao, 12,
+                               QStringLiteral("2 campos alterados: Zonas, Comunicação")));
+    ASSERT_TRUE(GravaHistorico(db(), HistoryAuthor{1, 7}, history_action::ConexaoCliente, 0));
+    const QString longer(500, QLatin1Char('x'));
+    ASSERT_TRUE(GravaHistorico(db(), HistoryAuthor{1, 7}, history_action::EnvioConfiguracoes, 0, longer));
+    const QDate today = QDate::currentDate();
+    HistoryFilter filter;
+    filter.from = today.addDays(-1);
+    filter.to = today.addDays(1);
+    Result<std::vector<HistoryEntry>> entries = loadHistory(db(), filter);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3u);
+    std::map<int, QString> byAction;
+    for (const HistoryEntry &e : *entries)
+        byAction[e.evento] = e.alteracoes;
+    EXPECT_EQ(byAction[history_action::AlteracaoConfiguracao], "2 campos alterados: Zonas, Comunicação");
+    EXPECT_EQ(byAction[history_action::ConexaoCliente], "");
+    EXPECT_EQ(byAction[history_action::EnvioConfiguracoes], QString(400, QLatin1Char('x')));
+    EXPECT_EQ(historyHeaders().value(ColAlteracoes), "Alterações");
 }
 
 } // namespace

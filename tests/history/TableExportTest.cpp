@@ -42,8 +42,8 @@ TEST_F(HistoryExport, CsvQuotesAsRfc4180WithHeaderAndBom)
 {
     const QByteArray csv = tableToCsv(exportedList());
     const QByteArray expected = "\xEF\xBB\xBF"
-                                "Cod,Data,Responsável,Ocorrência,Cliente/Usuário\r\n"
-                                "1,10/03/2024 09:30:05,\"Silva, \"\"Zé\"\"\n<b>&co\",Login,\r\n";
+                                "Cod,Data,Responsável,Ocorrência,Cliente/Usuário,Alterações\r\n"
+                                "1,10/03/2024 09:30:05,\"Silva, \"\"Zé\"\"\n<b>&co\",Login,,\r\n";
     EXPECT_EQ(csv, expected);
 }
 
@@ -69,9 +69,10 @@ TEST_F(HistoryExport, HtmlIsOneWellFormedTableWithEveryCellEscaped)
             cells << xml.readElementText();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    ASSERT_EQ(headers.size(), 5);
+    ASSERT_EQ(headers.size(), 6);
     EXPECT_EQ(headers[2], "Responsável");
-    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(headers[5], "Alterações");
+    ASSERT_EQ(cells.size(), 6);
     EXPECT_EQ(cells[2], "Silva, \"Zé\"\n<b>&co");
     EXPECT_EQ(cells[3], "Login");
 }

@@ -225,3 +225,53 @@ TEST_F(MessagesCoreTest, AnUploadStoresOnlyUnsavedEdits)
 
 } // namespace
 } // namespace qel::records
+
+namespace qel::records {
+namespace {
+
+// "Recuperar backup" of a message set: the backup's names replace the
+// editing table, marked changed only when they differ; a set stored for
+// another model is refused and changes nothing.
+TEST_F(MessagesCoreTest, ARestoredBackupReplacesTheNamesAndIsStoredOnlyBySaving)
+{
+    const int client = addClient(QStringLiteral("Loja"), QStringLiteral("LOJA"));
+    MessagesCore editing(host());
+    editing.setClient(client, 24);
+    ASSERT_TRUE(editing.read(0));
+    ASSERT_TRUE(editing.setText(NameGrid::Zones, 0, QStringLiteral("SALA")));
+    editing.markChanged();
+    ASSERT_TRUE(editing.store());
+    const qint64 old = editing.shownCode();
+    ASSERT_TRUE(editing.setText(NameGrid::Zones, 0, QStringLiteral("COZINHA")));
+    editing.markChanged();
+    ASSERT_TRUE(editing.store());
+    const int storedRows = rows();
+    history.clear();
+
+    MessagesCore backup(host());
+    backup.setClient(client, 24);
+    ASSERT_TRUE(backup.read(old));
+    EXPECT_EQ(backup.shownModel(), 24);
+    ASSERT_TRUE(editing.restore(backup));
+    EXPECT_EQ(editing.text(NameGrid::Zones, 0), "SALA");
+    EXPECT_TRUE(editing.changed());
+    EXPECT_EQ(history, (History{{history_action::RecuperacaoMensagens, old}}));
+    EXPECT_EQ(rows(), storedRows) << "a restore stores nothing by itself";
+
+    // The same names again: nothing to save.
+    ASSERT_TRUE(editing.store());
+    ASSERT_TRUE(editing.restore(backup));
+    EXPECT_FALSE(editing.changed());
+
+    // A set stored when the client was of another model.
+    ASSERT_TRUE(db::Query(db(), "UPDATE MESSAGEQEL SET MSG_MODELO = 52 WHERE MSG_CODIGO = ?").bind(old).exec());
+    ASSERT_TRUE(backup.read(old));
+    ASSERT_TRUE(editing.setText(NameGrid::Zones, 0, QStringLiteral("QUARTO")));
+    history.clear();
+    EXPECT_FALSE(editing.restore(backup));
+    EXPECT_EQ(editing.text(NameGrid::Zones, 0), "QUARTO");
+    EXPECT_TRUE(history.isEmpty());
+}
+
+} // namespace
+} // namespace qel::records

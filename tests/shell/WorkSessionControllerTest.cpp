@@ -709,7 +709,23 @@ TEST(MainControls, OpenedPagesShowOnlyWithAClient)
     EXPECT_TRUE(s.page(MainPage::Eventos));
     EXPECT_TRUE(s.page(MainPage::BackupProgramacao));
     EXPECT_TRUE(s.recuperar.visible);
+    EXPECT_TRUE(s.recuperar.enabled);
     EXPECT_TRUE(s.activePageTransfers);
+    // "Recuperar backup" stays while either backup page is open, and waits
+    // for a transfer to end.
+    in.backupOpened = false;
+    in.backupMessagesOpened = true;
+    s = mainControls(in);
+    EXPECT_TRUE(s.recuperar.visible);
+    EXPECT_TRUE(s.recuperar.enabled);
+    in.state = S::Transferring;
+    s = mainControls(in);
+    EXPECT_TRUE(s.recuperar.visible);
+    EXPECT_FALSE(s.recuperar.enabled);
+    in.backupMessagesOpened = false;
+    s = mainControls(in);
+    EXPECT_FALSE(s.recuperar.visible);
+    in.backupOpened = true;
     in.state = S::LoggedIn;
     s = mainControls(in);
     EXPECT_FALSE(s.page(MainPage::Eventos));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace qel::editor {
@@ -79,6 +80,8 @@ QTableWidget *makeGrid(const char *name, QWidget *parent)
 
 void lockGrid(QTableWidget *grid)
 {
+    // New flags are no edit: the pages must not take them for the operator's.
+    const QSignalBlocker quiet(grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int c = 0; c < grid->columnCount(); ++c) {

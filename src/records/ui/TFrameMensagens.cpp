@@ -4,6 +4,7 @@
 #include "base/ModelCatalogue.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,6 +190,32 @@ void TFrameMensagens::mostraBackup(const HostedClient &client, qint64 code)
         showFailure(Translate(QStringLiteral("Falha ao ler as mensagens")), read);
 }
 
+int TFrameMensagens::marcaDiferencas(const records::MessagesCore &current)
+{
+    const QScopedValueRollback loading(m_loading, true);
+    int differing = 0;
+    forEachNameCell([&](NameGrid grid, int row, QTableWidgetItem *cell) {
+        const bool differs = m_core.text(grid, row) != current.text(grid, row);
+        differing += differs ? 1 : 0;
+        if (differs)
+            cell->setForeground(QColor(Qt::red));
+        else
+            cell->setData(Qt::ForegroundRole, QVariant());
+    });
+    return differing;
+}
+
+void TFrameMensagens::forEachNameCell(const std::function<void(NameGrid, int, QTableWidgetItem *)> &visit) const
+{
+    for (const PageGrid &pg : kGrids) {
+        const QTableWidget *table = m_grids[index(pg.grid)];
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (QTableWidgetItem *cell = nameCell(pg.grid, r))
+                visit(pg.grid, r, cell);
+        }
+    }
+}
+
 Status TFrameMensagens::LerMensagens(qint64 code)
 {
     return m_core.read(code);
@@ -266,28 +293,22 @@ void TFrameMensagens::CarregaPaginaMensagens()
     bool defaultShown = false;
     {
         const QScopedValueRollback loading(m_loading, true);
-        for (const PageGrid &pg : kGrids) {
-            QTableWidget *table = m_grids[index(pg.grid)];
-            for (int r = 0; r < table->rowCount(); ++r) {
-                QTableWidgetItem *cell = nameCell(pg.grid, r);
-                if (cell == nullptr)
-                    continue;
-                QString text = m_core.text(pg.grid, r);
-                if (pg.grid == NameGrid::PanelName) {
-                    if (!info.panelNameEditable) {
-                        text.clear();
-                    } else if (const QString trimmed = text.trimmed();
-                               trimmed.isEmpty() || trimmed == QLatin1String("PGM 01")) {
-                        text = blankPanelName(info);
-                        defaultShown = true;
-                    }
-                } else if (pg.grid == NameGrid::Keypad && info.keypadMessage != KeypadMessageUse::Editable) {
+        forEachNameCell([&](NameGrid grid, int row, QTableWidgetItem *cell) {
+            QString text = m_core.text(grid, row);
+            if (grid == NameGrid::PanelName) {
+                if (!info.panelNameEditable) {
                     text.clear();
+                } else if (const QString trimmed = text.trimmed();
+                           trimmed.isEmpty() || trimmed == QLatin1String("PGM 01")) {
+                    text = blankPanelName(info);
+                    defaultShown = true;
                 }
-                cell->setText(text);
-                cell->setData(kAcceptedRole, text);
+            } else if (grid == NameGrid::Keypad && info.keypadMessage != KeypadMessageUse::Editable) {
+                text.clear();
             }
-        }
+            cell->setText(text);
+            cell->setData(kAcceptedRole, text);
+        });
     }
     if (defaultShown && !m_readOnly)
         m_core.markChanged();

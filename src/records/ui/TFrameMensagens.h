@@ -5,6 +5,7 @@
 #include "widgets/Prompter.h"
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -50,6 +51,10 @@ public:
 
     // The backup view: a stored set of the client, read-only.
     void mostraBackup(const HostedClient &client, qint64 code);
+    // The backup view's names that differ from `current` (the client's
+    // names in the editing page) in red, the others in the usual colour;
+    // the number of names that differ.
+    int marcaDiferencas(const records::MessagesCore &current);
 
     // The steps the two entries above are made of.
     void IniciaPaginaMensagens();
@@ -71,6 +76,8 @@ public:
 private:
     static constexpr std::size_t index(records::NameGrid grid) { return static_cast<std::size_t>(grid); }
     void cellEdited(records::NameGrid grid, QTableWidgetItem *item);
+    // Every name cell of the page's grids, row by row.
+    void forEachNameCell(const std::function<void(records::NameGrid, int, QTableWidgetItem *)> &visit) const;
     void commitEdits();
     void showFailure(const QString &what, const Status &status);
 

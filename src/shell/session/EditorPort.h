@@ -56,6 +56,9 @@ public:
     virtual bool save() = 0;
     // Colours the pages against the reference.
     virtual void recolour() {}
+    // What an upload of the record changes against the client's newest
+    // stored configuration, as the history keeps it; empty when unknown.
+    virtual QString changesToSend() { return {}; }
     // The panel reported another firmware version.
     virtual void firmwareChanged(std::uint8_t version) = 0;
 };

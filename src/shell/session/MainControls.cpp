@@ -68,7 +68,10 @@ MainControlState mainControls(const MainInputs &in)
     c.eventos = {clientOpen && records, !clientOpen || records};
     c.backup = {editor, true};
     c.salvar = {editor && settled && in.unsavedEdits, true};
-    c.recuperar = {clientOpen && in.backupOpened, clientOpen && in.backupOpened};
+    // Shown while a backup page is open; a restore waits for the link to
+    // settle (a transfer reads and writes the editor's configuration).
+    const bool backupShown = editor && (in.backupOpened || in.backupMessagesOpened);
+    c.recuperar = {backupShown && settled, backupShown};
     c.clientNameVisible = clientOpen;
     c.activePageTransfers = !model.communicator;
 

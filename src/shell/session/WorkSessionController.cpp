@@ -541,7 +541,9 @@ void WorkSessionController::transferFinished(bool)
     } else if (ok && m_windowOperation == LinkOperation::UploadDevices) {
         gravaHistorico(history_action::EnvioDispositivosRF);
     } else if (ok && m_windowOperation == LinkOperation::UploadConfiguration) {
-        gravaHistorico(history_action::EnvioConfiguracoes);
+        // Measured before the edits are stored: against the configuration
+        // stored until now.
+        gravaHistorico(history_action::EnvioConfiguracoes, 0, m_editor->changesToSend());
         if (m_editor->hasChanges())
             m_editor->save();
         if (modelInfo(static_cast<std::uint8_t>(m_session.model)).communicator &&
@@ -711,11 +713,11 @@ void WorkSessionController::runHandOver()
 
 // --- helpers ------------------------------------------------------------------------------
 
-void WorkSessionController::gravaHistorico(int action, int item)
+void WorkSessionController::gravaHistorico(int action, int item, const QString &changes)
 {
     if ((m_db.isOpen && !m_db.isOpen()) || !m_session.operador.loggedIn())
         return;
-    GravaHistorico(m_db.main(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, action, item);
+    GravaHistorico(m_db.main(), HistoryAuthor{m_session.operador.codigo, m_session.clientCode}, action, item, changes);
 }
 
 void WorkSessionController::message(const QString &caption, const QString &text)

@@ -191,7 +191,7 @@ private:
     void CarregaCliente(const OpenClient &client);
     void finishCloseClient();
     void RegistroUsoCliente(int clientCode, bool open);
-    void gravaHistorico(int action, int item = 0);
+    void gravaHistorico(int action, int item = 0, const QString &changes = {});
     // A check box of the configuration pages as the open client's record holds it.
     bool recordFlag(std::span<const editor::FlagField> table, const char *control) const;
     std::span<std::uint8_t> configurationRecord();

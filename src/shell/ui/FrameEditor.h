@@ -2,6 +2,8 @@
 
 #include "shell/session/EditorPort.h"
 
+#include <functional>
+
 namespace qel {
 
 namespace editor {
@@ -25,9 +27,15 @@ public:
     bool save() override;
     void recolour() override;
     void firmwareChanged(std::uint8_t version) override;
+    QString changesToSend() override { return m_changesToSend ? m_changesToSend() : QString(); }
+
+    // How changesToSend() is measured (the main window compares with the
+    // stored configuration).
+    void setChangesToSend(std::function<QString()> measure) { m_changesToSend = std::move(measure); }
 
 private:
     editor::TFrameProgramacao &m_frame;
+    std::function<QString()> m_changesToSend;
 };
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
+#include "base/NameTables.h"
 #include "base/Settings.h"
 #include "clients/ClientRegister.h"
 #include "clients/ui/TFormBuscaCliente.h"
@@ -10,18 +11,23 @@
 #include "db/TMDados.h"
 #include "db/ui/TFormConfigBD.h"
 #include "db/ui/TFormSysAcc.h"
+#include "editor/ConfigStore.h"
+#include "editor/ui/ConfigurationFields.h"
 #include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
+#include "history/HistoryWriter.h"
 #include "history/ui/TFormHistorico.h"
 #include "online/ui/TFormAnulaZonas.h"
 #include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormAcesso.h"
 #include "operators/ui/TFormUsuarios.h"
+#include "records/ui/TFormBuscaBackup.h"
 #include "records/ui/TFrameDispRF.h"
 #include "records/ui/TFrameEventos.h"
 #include "records/ui/TFrameMensagens.h"
 #include "shell/TerminationSignals.h"
 #include "shell/session/CommandLine.h"
+#include "shell/ui/BackupViews.h"
 #include "shell/ui/FrameEditor.h"
 #include "shell/ui/TFormSobre.h"
 #include "tools/CommSettings.h"
@@ -126,6 +132,12 @@ TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidge
 
     buildWindow();
     m_frameEditor = std::make_unique<FrameEditor>(*m_editor);
+    m_frameEditor->setChangesToSend([this]() -> QString {
+        if (!m_dados->isConnected() || !m_editor->core().record)
+            return {};
+        const Result<qint64> newest = editor::newestConfiguration(m_dados->database(), workSession().clientCode);
+        return newest ? changesAgainst(*newest, *m_editor->core().record) : QString();
+    });
     m_controller->setEditor(m_frameEditor.get());
     m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
     // Queued: the box is shown once the answer that brought it is handled.
@@ -327,18 +339,8 @@ void TFormMain::buildWindow()
         applyControls();
         activatePage(Eventos);
     });
-    connect(m_btnBackup, &QPushButton::clicked, this, [this] {
-        if (!rights().backup)
-            return;
-        m_backupOpened = true;
-        applyControls();
-        activatePage(BackupProgramacao);
-    });
-    connect(m_btnRecuperar, &QPushButton::clicked, this, [this] {
-        m_backupMessagesOpened = true;
-        applyControls();
-        activatePage(BackupMensagens);
-    });
+    connect(m_btnBackup, &QPushButton::clicked, this, &TFormMain::abrirBackup);
+    connect(m_btnRecuperar, &QPushButton::clicked, this, &TFormMain::recuperarBackup);
 
     m_pages = new QTabWidget(central);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -350,10 +352,15 @@ void TFormMain::buildWindow()
     m_editor->setHost(editor::EditorHost{
         [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
         [this](int action, qint64 item) {
-            if (m_dados->isConnected())
-                GravaHistorico(m_dados->database(),
-                               HistoryAuthor{workSession().operador.codigo, workSession().clientCode}, action,
-                               static_cast<int>(item));
+            // A stored edit says what it changed against the row before it.
+            QString changes;
+            if (action == history_action::AlteracaoConfiguracao && m_dados->isConnected()) {
+                const Result<qint64> previous =
+                    editor::previousConfiguration(m_dados->database(), workSession().clientCode, item);
+                if (previous && m_editor->core().record)
+                    changes = changesAgainst(*previous, *m_editor->core().record);
+            }
+            gravaHistorico(action, item, changes);
         },
         [this] { (void)m_dados->recoverAfterError(); }});
     // The editor's messages (a refused save, say) are the window's own boxes.
@@ -378,6 +385,7 @@ void TFormMain::buildWindow()
                      return m_prompter.saveFile ? m_prompter.saveFile(this, path, filter, suffix) : QString();
                  }});
     m_messages = messages;
+    m_messagesFrame = messages;
     m_devices = new TFrameDispRF(
         {m_controller->eventsHost().database, [this] { return qint64(m_controller->values().operador.codigo); }},
         m_pages);
@@ -412,8 +420,12 @@ void TFormMain::buildWindow()
     m_pageWidgets[Dispositivos] = m_devices;
     m_pageWidgets[Online] = m_online;
     m_pageWidgets[Eventos] = m_events;
-    m_pageWidgets[BackupProgramacao] = new UnavailableFrame<HostedFrame>(m_pages);
-    m_pageWidgets[BackupMensagens] = new UnavailableFrame<HostedFrame>(m_pages);
+    // The backup views go in on their first opening.
+    for (Page backup : {BackupProgramacao, BackupMensagens}) {
+        m_pageWidgets[backup] = new QWidget(m_pages);
+        new QVBoxLayout(m_pageWidgets[backup]);
+        m_pageWidgets[backup]->layout()->setContentsMargins(0, 0, 0, 0);
+    }
     for (int p = 0; p < PageCount; ++p) {
         m_pageWidgets[p]->setObjectName(QString::fromUtf8(kPageCaptions[p]));
         m_pages->addTab(m_pageWidgets[p], Translate(kPageCaptions[p]));
@@ -909,6 +921,162 @@ QString TFormMain::lastActionText() const
 }
 
 // --- helpers ------------------------------------------------------------------------
+
+// --- backups --------------------------------------------------------------------
+
+void TFormMain::abrirBackup()
+{
+    const session::WorkSession &s = workSession();
+    if (!rights().backup || !s.clientOpen())
+        return;
+    m_editor->RemoveFocoEdicao();
+    TFormBuscaBackup window(
+        {[this] { return m_dados->database(); }, [this](int action, qint64 item) { gravaHistorico(action, item); }},
+        this);
+    window.setPrompter(m_prompter);
+    if (!window.CarregaConfiguracoesBackup(s.clientCode))
+        return;
+    if (runModal(window) != QDialog::Accepted)
+        return;
+    if (window.chosenKind() == static_cast<int>(records::BackupKind::Mensagens))
+        mostraBackupMensagens(window.chosenCode(), window.chosenDate());
+    else
+        mostraBackupConfiguracao(window.chosenCode(), window.chosenDate());
+}
+
+bool TFormMain::mostraBackupConfiguracao(qint64 code, const QString &date)
+{
+    const session::WorkSession &s = workSession();
+    if (!s.clientOpen() || !m_editor->core().record)
+        return false;
+    if (!m_reader)
+        m_reader = std::make_unique<editor::ConfigurationReader>();
+    if (!m_backupConfig) {
+        editor::EditorHost host{
+            [this] { return m_dados->database(); }, {}, {}, [this] { (void)m_dados->recoverAfterError(); }};
+        m_backupConfig = new BackupConfigPage(std::move(host), *m_reader, m_pageWidgets[BackupProgramacao]);
+        m_pageWidgets[BackupProgramacao]->layout()->addWidget(m_backupConfig);
+    }
+    const BackupClient client = backupClient();
+    if (const Status shown = m_backupConfig->mostra(client, code, *m_editor->core().record); !shown) {
+        message(captionErro(), Translate(QStringLiteral("Não foi possível ler o backup")) + QStringLiteral("\n\n") +
+                                   shown.errorMessage());
+        return false;
+    }
+    m_pages->setTabText(BackupProgramacao, Translate(QStringLiteral("Programação")) + QLatin1Char(' ') + date);
+    m_backupOpened = true;
+    applyControls();
+    activatePage(BackupProgramacao);
+    return true;
+}
+
+bool TFormMain::mostraBackupMensagens(qint64 code, const QString &date)
+{
+    const session::WorkSession &s = workSession();
+    if (!s.clientOpen() || !m_messagesFrame)
+        return false;
+    if (!m_backupMessages) {
+        m_backupMessages =
+            new TFrameMensagens({[this] { return m_dados->database(); }, {}, {}}, m_pageWidgets[BackupMensagens]);
+        m_backupMessages->setObjectName(QStringLiteral("backupMessages"));
+        m_backupMessages->setPrompter(m_prompter);
+        m_pageWidgets[BackupMensagens]->layout()->addWidget(m_backupMessages);
+    }
+    m_backupMessages->mostraBackup(HostedClient{s.clientCode, s.model, s.operador.perfil}, code);
+    m_backupMessages->marcaDiferencas(m_messagesFrame->core());
+    m_pages->setTabText(BackupMensagens, Translate(QStringLiteral("Mensagens")) + QLatin1Char(' ') + date);
+    m_backupMessagesOpened = true;
+    applyControls();
+    activatePage(BackupMensagens);
+    return true;
+}
+
+void TFormMain::recuperarBackup()
+{
+    const session::WorkSession &s = workSession();
+    if (!s.clientOpen() || !m_btnRecuperar->isEnabled())
+        return;
+    // The active backup page; with another page active, the one backup page
+    // open.
+    int page = m_pages->currentIndex();
+    if (page != BackupProgramacao && page != BackupMensagens) {
+        if (m_backupOpened == m_backupMessagesOpened)
+            return;
+        page = m_backupOpened ? BackupProgramacao : BackupMensagens;
+    }
+    if (page == BackupProgramacao && m_backupOpened && m_backupConfig && m_editor->core().record) {
+        const BackupClient client = backupClient();
+        if (const QString refusal = backupRefusal(m_backupConfig->shape(), client); !refusal.isEmpty()) {
+            message(captionAviso(), refusal);
+            return;
+        }
+        const QString text =
+            Translate(QStringLiteral(
+                "A configuração de backup em aberto será gravada sobre a configuração atual sobrepondo as informações em edição.")) +
+            QStringLiteral("\n\n") +
+            Translate(
+                QStringLiteral("Não será possível recuperar as informações da configuração atualmente em edição")) +
+            QStringLiteral("\n\n") + Translate(QStringLiteral("Confirma recuperação da configuração de backup")) +
+            QStringLiteral(" ?");
+        if (!confirm(text))
+            return;
+        editor::EditorRecord &record = *m_editor->core().record;
+        const bool differs = record != m_backupConfig->record();
+        record = m_backupConfig->record();
+        m_editor->CarregaPaginas(0);
+        m_editor->CarregaCoresPaginas();
+        if (differs)
+            m_editor->core().changed = true;
+        gravaHistorico(history_action::RecuperacaoBackup, m_backupConfig->code());
+        m_backupConfig->comparaCom(record);
+    } else if (page == BackupMensagens && m_backupMessagesOpened && m_backupMessages && m_messagesFrame) {
+        const QString text =
+            Translate(QStringLiteral(
+                "As mensagens de backup em aberto serão gravadas sobre as mensagens atuais sobrepondo as informações em edição.")) +
+            QStringLiteral("\n\n") +
+            Translate(QStringLiteral("Não será possível recuperar as mensagens atualmente em edição")) +
+            QStringLiteral("\n\n") + Translate(QStringLiteral("Confirma recuperação das mensagens de backup")) +
+            QStringLiteral(" ?");
+        if (!confirm(text))
+            return;
+        if (!m_messagesFrame->core().restore(m_backupMessages->core())) {
+            message(captionAviso(),
+                    Translate(QStringLiteral("Este backup foi gravado para outro modelo de central")) +
+                        QStringLiteral(".\n") +
+                        Translate(QStringLiteral("Não é possível recuperá-lo sobre as mensagens atuais.")));
+            return;
+        }
+        m_messagesFrame->IniciaPaginaMensagens();
+        m_messagesFrame->CarregaPaginaMensagens();
+        m_backupMessages->marcaDiferencas(m_messagesFrame->core());
+        // The restored names are the editing page's now, to be stored.
+        activatePage(Mensagens);
+    }
+    applyControls();
+}
+
+BackupClient TFormMain::backupClient() const
+{
+    // The firmware the editor maps the client's configuration with: stored
+    // rows are compared and restored as the editor reads them.
+    const session::WorkSession &s = workSession();
+    return BackupClient{s.clientCode, static_cast<std::uint8_t>(s.model), m_editor->core().firmware, s.operador.perfil};
+}
+
+QString TFormMain::changesAgainst(qint64 storedCode, const editor::EditorRecord &record)
+{
+    if (!m_reader)
+        m_reader = std::make_unique<editor::ConfigurationReader>();
+    const BackupClient client = backupClient();
+    return changesAgainstStored(*m_reader, m_dados->database(), client, storedCode, record);
+}
+
+void TFormMain::gravaHistorico(int action, qint64 item, const QString &changes)
+{
+    if (m_dados->isConnected())
+        GravaHistorico(m_dados->database(), HistoryAuthor{workSession().operador.codigo, workSession().clientCode},
+                       action, static_cast<int>(item), changes);
+}
 
 void TFormMain::message(const QString &caption, const QString &text)
 {

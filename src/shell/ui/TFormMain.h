@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "editor/EditorRecord.h"
 #include "link/service/LinkService.h"
 #include "link/ui/TFormConexao.h"
 #include "operators/OperatorSession.h"
@@ -35,9 +36,13 @@ class OnlineFrame;
 class MessagesFrame;
 class DevicesFrame;
 class TFrameEventos;
+class TFrameMensagens;
+class BackupConfigPage;
+struct BackupClient;
 namespace editor {
 class TFrameProgramacao;
-}
+class ConfigurationReader;
+} // namespace editor
 
 // The main window ("Norvastel Qeltrix"): the view of the work session. The
 // session itself (the operator, the open client, the link and what runs on
@@ -95,6 +100,16 @@ public:
     void BtnSalvarClick();
     void AtualizaStatusModem(int code);
     void closePage(int index);
+    // "Backup": the list of the open client's stored images; the one chosen
+    // opens beside the current data.
+    void abrirBackup();
+    // Opens a stored configuration / message set of the open client in its
+    // backup page ("Programação" / "Mensagens" and `date` as the caption).
+    bool mostraBackupConfiguracao(qint64 code, const QString &date);
+    bool mostraBackupMensagens(qint64 code, const QString &date);
+    // "Recuperar backup": the backup of the active backup page into the
+    // editing page, after the operator confirms.
+    void recuperarBackup();
 
     session::WorkSessionController &controller() { return *m_controller; }
     const session::WorkSession &workSession() const { return m_controller->values(); }
@@ -112,6 +127,11 @@ public:
     QPushButton *saveButton() const { return m_btnSalvar; }
     QPushButton *eventsButton() const { return m_btnEventos; }
     QPushButton *backupButton() const { return m_btnBackup; }
+    QPushButton *restoreButton() const { return m_btnRecuperar; }
+    // The backup views, made on the first opening (null before).
+    BackupConfigPage *backupConfigPage() const { return m_backupConfig; }
+    TFrameMensagens *backupMessagesPage() const { return m_backupMessages; }
+    TFrameMensagens *messagesPage() const { return m_messagesFrame; }
     QAction *downloadPageAction() const { return m_downloadPageAction; }
     QAction *toolAction(const char *caption) const;
     QString statusText(int panel) const;
@@ -164,6 +184,12 @@ private:
 
     void message(const QString &caption, const QString &text);
     bool confirm(const QString &text);
+    void gravaHistorico(int action, qint64 item, const QString &changes = {});
+    // The open client as the backup views and the history's comparisons see it.
+    BackupClient backupClient() const;
+    // What `record` changes against stored configuration `storedCode` of the
+    // open client, for the history.
+    QString changesAgainst(qint64 storedCode, const editor::EditorRecord &record);
 
     std::unique_ptr<TMDados> m_dados;
     std::unique_ptr<SystemClock> m_ownClock; // when no clock was given
@@ -210,6 +236,11 @@ private:
     DevicesFrame *m_devices = nullptr;
     OnlineFrame *m_online = nullptr;
     TFrameEventos *m_events = nullptr;
+    TFrameMensagens *m_messagesFrame = nullptr;
+    // the backup views and what reads configurations field by field
+    std::unique_ptr<editor::ConfigurationReader> m_reader;
+    BackupConfigPage *m_backupConfig = nullptr;
+    TFrameMensagens *m_backupMessages = nullptr;
     bool m_eventsStarted = false;
     // the pages the operator opened with their buttons
     bool m_eventsOpened = false;
