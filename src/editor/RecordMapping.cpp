@@ -211,6 +211,15 @@ std::vector<MappingRow> mappingRowsFor(std::uint8_t model, std::uint8_t firmware
     return rows;
 }
 
+bool sameRecordLayout(std::uint8_t model, std::uint8_t firmwareA, std::uint8_t firmwareB)
+{
+    const std::vector<MappingRow> a = mappingRowsFor(model, firmwareA);
+    const std::vector<MappingRow> b = mappingRowsFor(model, firmwareB);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MappingRow &x, const MappingRow &y) {
+        return x.record == y.record && x.image == y.image && x.length == y.length && x.direction == y.direction;
+    });
+}
+
 void ImagemParaRegistro(std::span<const std::uint8_t> image, EditorRecord &record, std::uint8_t model,
                         std::uint8_t firmware)
 {

@@ -36,6 +36,9 @@ struct MappingRow {
 std::span<const MappingRow> mappingTable(std::uint8_t model);
 // The rows that apply to a model at a firmware version, in order.
 std::vector<MappingRow> mappingRowsFor(std::uint8_t model, std::uint8_t firmware);
+// Whether a record means the same at both firmware versions: the same rows
+// apply.
+bool sameRecordLayout(std::uint8_t model, std::uint8_t firmwareA, std::uint8_t firmwareB);
 
 // Image -> record. Record bytes that no row covers are left as they are; the
 // image must hold at least kConfigImageSize bytes (rows past its end are

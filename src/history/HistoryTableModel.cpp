@@ -198,9 +198,13 @@ int HistoryTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= loadedCount())
+    if (!index.isValid() || index.row() >= loadedCount())
         return {};
-    return cellText(index.row(), index.column());
+    // What an entry changed is often longer than its column: the whole text
+    // shows when the pointer rests on it.
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == ColAlteracoes))
+        return cellText(index.row(), index.column());
+    return {};
 }
 
 QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -17,6 +17,7 @@
 #include "support/QelTestDatabase.h"
 #include "support/RecordingPrompter.h"
 #include "support/StoredConfigurations.h"
+#include "support/TempHome.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -204,29 +205,61 @@ TEST_F(MainBackup, ABackupEqualToTheCurrentConfigurationLeavesNothingToSave)
     EXPECT_EQ(history(history_action::RecuperacaoBackup, currentCode), 1);
 }
 
-TEST_F(MainBackup, ARestoreAnsweredNoOrOfAnotherFirmwareChangesNothing)
+TEST_F(MainBackup, ARestoreOfAnotherRecordLayoutOrAnsweredNoChangesNothing)
 {
-    ASSERT_TRUE(db::Query(db(), "UPDATE CONFIGQEL SET CFG_VFIRMWARE = 48 WHERE CFG_CODIGO = ?").bind(olderCode).exec());
+    // QEL Mezvin lays its record out otherwise from firmware 3.00 on.
+    const int mezvin = addClient("Casa", "Casa");
+    test::setClientPanel(db(), mezvin, QELMezvin, 0x30);
+    const qint64 before300 = test::storeConfiguration(db(), mezvin, 1, QELMezvin, 0x26, older);
+    test::storeConfiguration(db(), mezvin, 1, QELMezvin, 0x30, current);
+    client = mezvin;
     ASSERT_TRUE(openClient());
-    chosen = olderCode;
+    const editor::EditorRecord shown = *window->editorFrame()->core().record;
+    chosen = before300;
     window->backupButton()->click();
     ASSERT_TRUE(window->pageVisible(TFormMain::BackupProgramacao));
+    EXPECT_EQ(window->backupConfigPage()->frame()->core().firmware, 0x26) << "shown as it was stored";
     window->restoreButton()->click();
     EXPECT_TRUE(prompts.askedTexts().isEmpty()) << "refused before the question";
     EXPECT_TRUE(prompts.shownLines().value(0).startsWith(
-        "Aviso: Este backup foi gravado para outra versão de firmware (3.00)."))
+        "Aviso: Este backup foi gravado para outra versão de firmware (2.60)."))
         << prompts.shownLines().join('\n').toStdString();
-    EXPECT_EQ(*window->editorFrame()->core().record, current);
-    EXPECT_EQ(history(history_action::RecuperacaoBackup, olderCode), 0);
+    EXPECT_EQ(*window->editorFrame()->core().record, shown);
+    EXPECT_EQ(history(history_action::RecuperacaoBackup, before300), 0);
+}
 
+TEST_F(MainBackup, ARestoreAnsweredNoChangesNothing)
+{
+    // Another firmware version of the same layout restores (QEL Lupard's
+    // record is the same at every version).
     ASSERT_TRUE(
-        db::Query(db(), "UPDATE CONFIGQEL SET CFG_VFIRMWARE = NULL WHERE CFG_CODIGO = ?").bind(olderCode).exec());
+        db::Query(db(), "UPDATE CONFIGQEL SET CFG_VFIRMWARE = 144 WHERE CFG_CODIGO = ?").bind(olderCode).exec());
+    ASSERT_TRUE(openClient());
+    chosen = olderCode;
     window->backupButton()->click();
     refuse = true;
     window->restoreButton()->click();
     EXPECT_EQ(prompts.askedTexts().size(), 1);
     EXPECT_EQ(*window->editorFrame()->core().record, current);
     EXPECT_FALSE(window->saveButton()->isEnabled());
+    refuse = false;
+    window->restoreButton()->click();
+    EXPECT_EQ(*window->editorFrame()->core().record, older);
+}
+
+TEST(BackupRefusal, OnlyAnotherModelOrRecordLayoutIsRefused)
+{
+    test::TempHome home;
+    test::installLanguageFile(home);
+    const BackupClient lupard{1, QELLupard, 0x20, 1};
+    const BackupClient mezvin{1, QELMezvin, 0x30, 1};
+    EXPECT_EQ(backupRefusal({}, lupard), "");
+    EXPECT_EQ(backupRefusal({QELLupard, 0x20}, lupard), "");
+    EXPECT_EQ(backupRefusal({QELLupard, 0x90}, lupard), "");
+    EXPECT_EQ(backupRefusal({std::nullopt, 0x90}, lupard), "");
+    EXPECT_EQ(backupRefusal({QELMezvin, 0x30}, mezvin), "");
+    EXPECT_TRUE(backupRefusal({QELMezvin, 0x26}, mezvin).startsWith("Este backup foi gravado para outra versão"));
+    EXPECT_TRUE(backupRefusal({QELMezvin, 0x20}, lupard).startsWith("Este backup foi gravado para outro modelo"));
 }
 
 TEST_F(MainBackup, AMessageBackupIsMarkedAndRestoredIntoTheMessagesPage)

@@ -3,6 +3,7 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/TextHelpers.h"
+#include "editor/RecordMapping.h"
 #include "editor/ui/ConfigurationFields.h"
 #include "editor/ui/TFrameProgramacao.h"
 
@@ -34,6 +35,7 @@ BackupConfigPage::BackupConfigPage(editor::EditorHost host, editor::Configuratio
     m_list = new QListWidget(side);
     m_list->setObjectName(QStringLiteral("backupDifferences"));
     m_list->setWordWrap(true);
+    m_list->setAlternatingRowColors(true);
     sideLayout->addWidget(m_title);
     sideLayout->addWidget(m_list, 1);
     splitter->addWidget(m_frame);
@@ -140,7 +142,10 @@ QString backupRefusal(const editor::ImageShape &shape, const BackupClient &clien
                    QString::fromUtf8(modelInfo(static_cast<std::uint8_t>(*shape.model)).name)) +
                QLatin1Char('\n') + Translate(QStringLiteral("Não é possível recuperá-lo sobre a configuração atual."));
     }
-    if (shape.firmware && *shape.firmware != client.firmware) {
+    // Another firmware version matters where it lays the record out
+    // otherwise.
+    if (shape.firmware && *shape.firmware != client.firmware &&
+        !editor::sameRecordLayout(client.model, static_cast<std::uint8_t>(*shape.firmware), client.firmware)) {
         return Translate(QStringLiteral("Este backup foi gravado para outra versão de firmware")) +
                QStringLiteral(" (%1).").arg(FirmwareVersionText(static_cast<std::uint8_t>(*shape.firmware))) +
                QLatin1Char('\n') + Translate(QStringLiteral("Não é possível recuperá-lo sobre a configuração atual."));

@@ -80,7 +80,8 @@ private:
 };
 
 // Why a stored configuration cannot replace the open client's: empty when
-// it can (the same model and firmware, or a row that does not say).
+// it can (the same model, and a firmware version that lays the record out
+// the same way; or a row that does not say).
 QString backupRefusal(const editor::ImageShape &shape, const BackupClient &client);
 
 // The configuration store's and upload's line for the history: what
