@@ -1,8 +1,10 @@
 #include "sim/PanelMemory.h"
+#include "sim/SplitMix.h"
 
 #include "base/ModelCatalogue.h"
 #include "base/PanelCodings.h"
 #include "link/codec/MemoryMap.h"
+#include "sim/NortakUsers.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -11,24 +13,6 @@
 
 namespace qel::sim {
 namespace {
-
-// splitmix64: small, fast and defined bit for bit, so a seed names the same
-// memory on every compiler and machine (std:: distributions do not promise
-// that).
-class Pattern {
-public:
-    explicit Pattern(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-private:
-    std::uint64_t m_state;
-};
 
 // Where each model keeps its texts and records, written here apart from the
 // program's catalogue and memory map on purpose: the simulated panel is a
@@ -78,7 +62,6 @@ bool newRecordLayout(std::uint8_t model)
            model == model::QELFosken;
 }
 
-constexpr int kNortakEntryCount = 3866; // 16-bit little-endian count of 5-byte entries from 8960
 constexpr int kSeededEvents = 40;
 constexpr int kSeededDeviceBytes = 160;
 
@@ -122,7 +105,7 @@ int panelMemorySize(std::uint8_t model)
 QByteArray PanelMemory::pattern(int size, std::uint64_t seed)
 {
     QByteArray bytes(size, '\0');
-    Pattern rng(seed);
+    SplitMix rng(seed);
     for (int i = 0; i < size; i += 8) {
         std::uint64_t word = rng.next();
         for (int k = 0; k < 8 && i + k < size; ++k)
@@ -179,7 +162,7 @@ void PanelMemory::seedRecords(std::uint8_t firmware, std::uint64_t seed)
 
     write(areas.eventRingStart, QByteArray(kEventRecords * kEventRecordSize, '\0'));
     set(areas.eventPointer, 0);
-    Pattern rng(seed ^ 0xE7E7E7E7ull);
+    SplitMix rng(seed ^ 0xE7E7E7E7ull);
     const QDateTime base(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
     static constexpr std::uint8_t kCodes[] = {0, 128, 130, 2, 141, 13, 160, 157};
     for (int i = 0; i < kSeededEvents; ++i) {
@@ -191,11 +174,6 @@ void PanelMemory::seedRecords(std::uint8_t firmware, std::uint64_t seed)
     const int deviceBytes = areas.devicesEnd - areas.devicesStart + 1;
     if (deviceBytes > kSeededDeviceBytes)
         write(areas.devicesStart + kSeededDeviceBytes, QByteArray(deviceBytes - kSeededDeviceBytes, '\0'));
-
-    if (m_model == model::QELNortak) {
-        set(kNortakEntryCount, 9);
-        set(kNortakEntryCount + 1, 0);
-    }
 }
 
 // Access codes, telephone numbers, accounts and monitoring servers of the
@@ -204,7 +182,20 @@ void PanelMemory::seedRecords(std::uint8_t firmware, std::uint64_t seed)
 void PanelMemory::seedSettings()
 {
     const ModelInfo info = modelInfo(m_model);
-    if (info.communicator || m_model == model::QELNortak || !contains(0, 1200))
+    if (m_model == model::QELNortak) {
+        // Its codes live in a packed list, not in slots: the same codes as
+        // the common panels', so a download shows a list a person can read
+        // and transfers only the few entries in use.
+        const std::uint32_t everyday = NortakArm | NortakDisarm | NortakPartitionA;
+        QList<SimUser> users{{kNortakMaster, QStringLiteral("1234")},
+                             {kNortakInstaller, QStringLiteral("4321")},
+                             {kNortakRemoteConfig, QStringLiteral("135790")}};
+        for (int user = 1; user <= 8; ++user)
+            users.append({user, QString::number(1000 + 11 * user), 0, everyday});
+        writeNortakUsers(*this, users);
+        return;
+    }
+    if (info.communicator || !contains(0, 1200))
         return;
     // Two digits per byte, high nibble first, 0 as 0xA.
     auto digitBytes = [](const QByteArray &digits, int size) {

@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include "base/ModelCatalogue.h"
+#include "sim/NortakUsers.h"
 #include "sim/SimControl.h"
 
 #include <QCommandLineOption>
@@ -81,6 +83,11 @@ static void addOptions(QCommandLineParser &parser)
          QStringLiteral("n")},
         {QStringLiteral("memory"), QStringLiteral("Load the memory from this file (from address 0; the rest is zero)."),
          QStringLiteral("file")},
+        {QStringLiteral("nortak-users"),
+         QStringLiteral("Model 37 only: the panel's user list holds Master, Instalador, Cfg Remota and users "
+                        "1..N with distinct codes drawn from --seed (N 0..3996). Without it the list holds "
+                        "users 1..8, codes 1011..1088."),
+         QStringLiteral("n")},
         {QStringLiteral("listen"), QStringLiteral("Address the TCP services listen on (default 127.0.0.1)."),
          QStringLiteral("address")},
         {QStringLiteral("allow-non-loopback"),
@@ -215,11 +222,16 @@ Result<CommandLine> parseCommandLine(const QStringList &arguments)
         intOption("modem-guard-ms", 60000, [&](uint v) { o.modemOptions.guardMs = static_cast<int>(v); }),
         intOption("callback-delay-ms", 600000, [&](uint v) { o.modemOptions.callBackDelayMs = static_cast<int>(v); }),
         intOption("ring-interval-ms", 60000, [&](uint v) { o.modemOptions.ringIntervalMs = static_cast<int>(v); }),
+        intOption("nortak-users", static_cast<uint>(kNortakMaxUsers),
+                  [&](uint v) { o.nortakUsers = static_cast<int>(v); }),
     };
     for (const Status &s : checks) {
         if (!s)
             return s.error();
     }
+    if (o.nortakUsers && o.panel.model != model::QELNortak)
+        return makeError(
+            QStringLiteral("--nortak-users: only model 37 keeps a user list (--model %1)").arg(o.panel.model));
 
     if (parser.isSet(QStringLiteral("seed"))) {
         bool ok = false;

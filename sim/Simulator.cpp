@@ -1,6 +1,8 @@
 #include "sim/Simulator.h"
 
+#include "base/ModelCatalogue.h"
 #include "link/codec/CommandTable.h"
+#include "sim/NortakUsers.h"
 #include "sim/SimCloud.h"
 #include "sim/SimDiscovery.h"
 #include "sim/SimReceiver.h"
@@ -79,6 +81,11 @@ Status Simulator::start(const SimulatorOptions &options)
             : PanelMemory::fromFile(options.panel.model, options.memoryFile);
     if (!memory)
         return memory.error();
+    if (options.nortakUsers) {
+        if (memory->model() != model::QELNortak)
+            return makeError(QStringLiteral("--nortak-users: only model 37 keeps a user list"));
+        writeNortakUsers(*memory, generatedNortakUsers(*options.nortakUsers, options.seed));
+    }
     m_panel = new SimPanel(options.panel, std::move(*memory), this);
     m_panel->faults() = options.faults;
     if (options.verbose) {

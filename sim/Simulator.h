@@ -32,6 +32,9 @@ struct SimulatorOptions {
     PanelOptions panel;
     std::uint64_t seed = 1;
     QString memoryFile; // empty: the seeded pattern
+    // Model 37: replace the memory's user list with this many generated
+    // users (generatedNortakUsers with the seed above).
+    std::optional<int> nortakUsers;
     Faults faults;
 
     QHostAddress listenAddress = QHostAddress(QHostAddress::LocalHost);

@@ -1,7 +1,5 @@
 #include "editor/ProgramacaoCore.h"
 
-#include "base/NameTables.h"
-#include "db/Sql.h"
 #include "editor/ConfigStore.h"
 #include "editor/RecordMapping.h"
 
@@ -9,68 +7,24 @@
 
 namespace qel::editor {
 
-ProgramacaoCore::ProgramacaoCore(EditorHost host) : m_host(std::move(host)) {}
-
-QSqlDatabase ProgramacaoCore::database() const
-{
-    return m_host.database ? m_host.database() : QSqlDatabase();
-}
-
-Status ProgramacaoCore::inTransaction(const std::function<Status(const QSqlDatabase &)> &work) const
-{
-    const QSqlDatabase db = database();
-    const Status status = [&]() -> Status {
-        db::Transaction tx(db);
-        if (!tx.started())
-            return tx.started();
-        if (Status done = work(db); !done)
-            return done;
-        return tx.commit();
-    }();
-    // Only now, with the transaction rolled back, may a lost connection be
-    // reopened.
-    if (!status && m_host.afterDatabaseError)
-        m_host.afterDatabaseError();
-    return status;
-}
+ProgramacaoCore::ProgramacaoCore(EditorHost host) : EditorCore(std::move(host)) {}
 
 Status ProgramacaoCore::LerConfiguracoes(qint64 code)
 {
-    ConfigImage loaded = emptyImage();
-    QStringList lines;
-    const Status read = inTransaction([&](const QSqlDatabase &db) -> Status {
-        if (code == 0) {
-            auto newest = newestConfiguration(db, clientCode);
-            if (!newest)
-                return newest.error();
-            code = *newest;
-        }
-        if (code <= 0)
-            return {};
-        auto stored = readConfigurationImage(db, code);
-        if (!stored)
-            return stored.error();
-        loaded = std::move(*stored);
-        auto comment = readComment(db, code);
-        if (!comment)
-            return comment.error();
-        lines = *comment;
-        return {};
-    });
-    if (!read)
-        return read;
-
-    if (image)
-        *image = loaded;
+    Result<Stored> stored = readStored(code, kConfigImageSize);
+    if (!stored)
+        return stored.error();
     if (record) {
         record->fill(0);
-        if (code > 0) {
-            editor::ImagemParaRegistro(loaded, *record, model, firmware);
+        if (stored->code > 0) {
+            editor::ImagemParaRegistro(stored->image, *record, model, firmware);
             RecuperaSombraChime(*record);
         }
     }
-    configCode = code;
-    comments = lines;
+    if (image)
+        *image = std::move(stored->image);
+    configCode = stored->code;
+    comments = stored->comments;
     return {};
 }
 
@@ -85,56 +39,7 @@ Status ProgramacaoCore::SalvarConfiguracoes()
     // A comment needs a configuration to belong to: a client with none stored
     // yet gets one, or the comment would hang on configuration 0 and show for
     // every client without a configuration.
-    const bool insertRow = record && image && (changed || (commentsChanged && configCode == 0));
-    if (!insertRow && !commentsChanged) {
-        changed = false;
-        return {};
-    }
-
-    const qint64 operatorCode = m_host.operatorCode ? m_host.operatorCode() : 0;
-    qint64 code = configCode;
-    const Status stored = inTransaction([&](const QSqlDatabase &db) -> Status {
-        if (insertRow) {
-            auto key = insertConfiguration(db, clientCode, operatorCode, *image, ImageShape{model, firmware});
-            if (!key)
-                return key.error();
-            code = *key;
-        }
-        return writeComment(db, clientCode, operatorCode, code, insertRow, comments);
-    });
-    if (!stored)
-        return stored;
-
-    configCode = code;
-    imageAsRead = false;
-    if (insertRow && m_host.gravaHistorico)
-        m_host.gravaHistorico(history_action::AlteracaoConfiguracao, code);
-    changed = false;
-    commentsChanged = false;
-    return {};
-}
-
-Status ProgramacaoCore::LerComentarios(qint64 code)
-{
-    QStringList lines;
-    const Status read = inTransaction([&](const QSqlDatabase &db) -> Status {
-        auto comment = readComment(db, code);
-        if (!comment)
-            return comment.error();
-        lines = *comment;
-        return {};
-    });
-    if (read)
-        comments = lines;
-    return read;
-}
-
-Status ProgramacaoCore::SalvarComentarios(qint64 code, bool newConfiguration)
-{
-    const qint64 operatorCode = m_host.operatorCode ? m_host.operatorCode() : 0;
-    return inTransaction([&](const QSqlDatabase &db) {
-        return writeComment(db, clientCode, operatorCode, code, newConfiguration, comments);
-    });
+    return store(image, record && image && (changed || (commentsChanged && configCode == 0)));
 }
 
 void ProgramacaoCore::ImagemParaRegistro()

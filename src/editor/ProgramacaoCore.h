@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "editor/EditorCore.h"
 #include "editor/EditorRecord.h"
 
 #include <QSqlDatabase>
@@ -11,54 +12,24 @@
 
 namespace qel::editor {
 
-// What the editor needs from the program around it. The main window fills it
-// from its data module and work session; tests fill it with a test database.
-struct EditorHost {
-    // The main database connection.
-    std::function<QSqlDatabase()> database;
-    // Code of the logged-in operator (USU_CODIGO).
-    std::function<qint64()> operatorCode;
-    // GravaHistorico(action, item code). May be empty.
-    std::function<void(int action, qint64 item)> gravaHistorico;
-    // Called after a failed statement (the data module reopens a lost
-    // connection). May be empty.
-    std::function<void()> afterDatabaseError;
-};
-
 // The state of a programming frame and its database work, without widgets:
 // the fields the owner sets (model, firmware, client, record, reference,
 // image), the flags the pages and the store keep, and the stored
 // configuration and its comment.
-class ProgramacaoCore {
+class ProgramacaoCore : public EditorCore {
 public:
     explicit ProgramacaoCore(EditorHost host = {});
 
-    void setHost(EditorHost host) { m_host = std::move(host); }
-    const EditorHost &host() const { return m_host; }
-
     // Set by the owner before the first load; the core never allocates or
     // frees the record, the reference or the image.
-    std::uint8_t model = 0;
-    std::uint8_t firmware = 0;
-    qint64 clientCode = 0;
-    int operatorLevel = 1;
     EditorRecord *record = nullptr;
     const EditorRecord *reference = nullptr;
     ConfigImage *image = nullptr;
-    bool readOnly = false;
 
-    bool changed = false;
-    bool commentsChanged = false;
-    // The image was just turned into the record (a download): storing it
-    // keeps it as read, without converting the record back.
-    bool imageAsRead = false;
-    bool compare = false;
     // Set when the panel reports a firmware version other than the stored
     // one: the editing frame rebuilds its firmware-dependent pages when the
     // operator next switches pages.
     bool rebuildPending = false;
-    qint64 configCode = 0;
-    QStringList comments;
 
     // Database -> image -> record, then the comment. `code` 0 reads the
     // client's newest configuration; a client without one gets a zero image
@@ -73,8 +44,6 @@ public:
     // flags stay set (the edits are not in the database) and the error is
     // returned for the operator.
     Status SalvarConfiguracoes();
-    Status LerComentarios(qint64 code);
-    Status SalvarComentarios(qint64 code, bool newConfiguration);
 
     // Image -> record, for the model and firmware (after a download).
     void ImagemParaRegistro();
@@ -93,13 +62,6 @@ public:
     // one bit. False while compare is off or there is no reference.
     bool differs(int offset, int length = 1) const;
     bool bitDiffers(int offset, int bit) const;
-
-private:
-    QSqlDatabase database() const;
-    // Runs `work` in one transaction, committed when it succeeds.
-    Status inTransaction(const std::function<Status(const QSqlDatabase &)> &work) const;
-
-    EditorHost m_host;
 };
 
 } // namespace qel::editor

@@ -50,10 +50,10 @@ TEST(PanelMemory, SeedsReadableNamesAndAFewEvents)
     EXPECT_EQ(mezvin.read(22528, 7), QByteArray("Zona 01"));
     EXPECT_EQ(mezvin.at(28446), 40);
 
-    // QEL Nortak: a small entry count at 3866-3867, so a transfer of the
-    // entry area stops early.
+    // QEL Nortak: a small entry count at 3866-3867 (its default user list,
+    // NortakUsersTest), so a transfer of the entry area stops early.
     const PanelMemory nortak = PanelMemory::fromPattern(37, 0x30, 1);
-    EXPECT_EQ(nortak.at(3866), 9);
+    EXPECT_EQ(nortak.at(3866), 10);
     EXPECT_EQ(nortak.at(3867), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "SimTestClients.h"
 
+#include "sim/NortakUsers.h"
 #include "sim/SimOptions.h"
 #include "sim/SimTcpPanel.h"
 #include "support/QtPrinters.h"
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qel::sim {
 namespace {
@@ -79,7 +82,36 @@ INSTANTIATE_TEST_SUITE_P(BadValues, SimCommandLineRefuses,
                          ::testing::Values("--model 256", "--password 12345", "--password 12345G", "--tcp 70000",
                                            "--mac 00:11:22", "--account 12345", "--drop 0", "--bad-crc sometimes",
                                            "--cloud-key short", "--discovery nowhere", "--modem-echo maybe",
-                                           "--listen not-an-address", "--frobnicate", "stray"));
+                                           "--listen not-an-address", "--frobnicate", "stray",
+                                           // A user list only on model 37, and 3996 users at most.
+                                           "--nortak-users 5", "--model 0x34 --nortak-users 1",
+                                           "--model 37 --nortak-users 3997", "--model 37 --nortak-users -1"));
+
+TEST(SimCommandLine, NortakUsersOnModel37)
+{
+    const Result<CommandLine> line =
+        parseCommandLine(QStringLiteral("--nortak-users 3996 --model 37").split(QLatin1Char(' ')));
+    ASSERT_TRUE(line.ok()) << line.errorMessage().toStdString();
+    EXPECT_EQ(line->options.nortakUsers, 3996);
+    EXPECT_EQ(parseCommandLine({QStringLiteral("--model"), QStringLiteral("37")})->options.nortakUsers, std::nullopt);
+
+    const Result<CommandLine> elsewhere =
+        parseCommandLine(QStringLiteral("--model 24 --nortak-users 5").split(QLatin1Char(' ')));
+    ASSERT_FALSE(elsewhere.ok());
+    EXPECT_TRUE(elsewhere.errorMessage().contains(QStringLiteral("--nortak-users")));
+
+    // The simulator starts with the generated list; on another model it refuses.
+    SimulatorOptions o = line->options;
+    Simulator sim;
+    ASSERT_TRUE(sim.start(o).ok());
+    const QList<SimUser> users = readNortakUsers(sim.panel()->memory());
+    QList<SimUser> expected = generatedNortakUsers(3996, o.seed);
+    std::sort(expected.begin(), expected.end(), [](const SimUser &a, const SimUser &b) { return a.number < b.number; });
+    EXPECT_EQ(users.size(), 3999);
+    EXPECT_TRUE(users == expected);
+    o.panel.model = 24;
+    EXPECT_FALSE(Simulator().start(o).ok());
+}
 
 TEST(SimCommandLine, HelpNamesEveryOption)
 {
@@ -89,6 +121,7 @@ TEST(SimCommandLine, HelpNamesEveryOption)
           "--bad-crc", "--bad-check", "--nak", "--short-read", "--disconnect", "--never-answer", "--late",
           "--latency-ms", "--wrong-model", "--allow-non-loopback"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    EXPECT_TRUE(help.contains(QLatin1String("--nortak-users")));
     EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: qelsim")));
 }
 
