@@ -1,5 +1,6 @@
 #include "cli/BackupCommands.h"
 
+#include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 #include "cli/RecordCommands.h"
 #include "db/Sql.h"
@@ -206,6 +207,11 @@ std::variant<qint64, int> configurationRow(const QSqlDatabase &db, int client, c
 
 int runDiff(const Request &request, const QSqlDatabase &db, const Checked &checked, Io &io)
 {
+    // The fields are read off the common editor's pages; a model with an
+    // editor of its own has none of them.
+    if (modelInfo(checked.client.model).editorFrame != EditorFrameKind::Programacao)
+        return kReport.refuse(io, QStringLiteral("%1 configurations are not compared field by field yet")
+                                      .arg(ModelName(checked.client.model)));
     qint64 rows[2] = {};
     const QString texts[2] = {request.from, request.to};
     std::optional<int> firmwares[2];

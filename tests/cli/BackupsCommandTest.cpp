@@ -160,6 +160,14 @@ TEST_F(BackupsCommand, RefusesWhatItMayNotShowOrCannotFind)
     }
 }
 
+TEST_F(BackupsCommand, QelNortakConfigurationsAreNotComparedYet)
+{
+    test::setClientPanel(db(), client, QELNortak, 0x30);
+    EXPECT_EQ(backups({"diff", c(), QString::number(oldest), "current", "--as", "sara"}), 3);
+    EXPECT_TRUE(err.contains("QEL Nortak")) << err.toStdString();
+    EXPECT_TRUE(out.isEmpty());
+}
+
 TEST_F(BackupsCommand, RowsOfAnotherModelAreNotCompared)
 {
     ASSERT_TRUE(db::Query(db(), "UPDATE CONFIGQEL SET CFG_MODELO = ? WHERE CFG_CODIGO = ?")
