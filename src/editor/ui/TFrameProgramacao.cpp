@@ -1,6 +1,7 @@
 #include "editor/ui/TFrameProgramacao.h"
 
 #include "base/Language.h"
+#include "editor/ui/EditorColours.h"
 #include "editor/ui/ProgramacaoPage.h"
 
 #include <QAbstractItemView>
@@ -15,11 +16,6 @@
 namespace qel::editor {
 
 namespace {
-
-// Dark blue (red 0x08, green 0x37, blue 0x72) for values equal to the
-// reference; red for a difference.
-const QColor kIgual(0x08, 0x37, 0x72);
-const QColor kDiferente(0xFF, 0x00, 0x00);
 
 // Holds the frame's loading count up while pages load, so that the changes
 // the loads make to controls are not taken for the operator's.
