@@ -4,6 +4,7 @@
 #include "editor/NortakUsers.h"
 #include "editor/ui/EditorColours.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/NortakTableModel.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
@@ -46,42 +47,12 @@ bool allDigits(const QString &text)
 
 // The table as a grid: cells are read from the rows when drawn, and edits go
 // through the table's own checks.
-class NortakPasswordModel : public QAbstractTableModel {
+class NortakPasswordModel : public NortakTableModel {
 public:
     using Page = NortakPasswordsPage;
 
-    NortakPasswordModel(NortakUserTable &table, QObject *parent) : QAbstractTableModel(parent), m_table(table) {}
+    NortakPasswordModel(NortakUserTable &table, QObject *parent) : NortakTableModel(table, parent) {}
 
-    // Called after every edit that changed a row.
-    std::function<void()> onEdited;
-
-    void setReadOnly(bool on)
-    {
-        m_readOnly = on;
-        refreshAll();
-    }
-    void setReference(const NortakRecord *reference)
-    {
-        m_reference = reference;
-        refreshAll();
-    }
-    void setCompare(bool on)
-    {
-        m_compare = on;
-        refreshAll();
-    }
-    void setGrey(const QColor &grey) { m_grey = grey; }
-    // The table's rows were replaced.
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void refreshAll()
-    {
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, Page::ColumnCount - 1));
-    }
     void refreshColumn(int column)
     {
         if (rowCount() > 0)
@@ -203,12 +174,6 @@ private:
         return passwordRight(*m_reference, nortakRightArray(right), r.slot) ==
                r.rights[static_cast<std::size_t>(right)];
     }
-
-    NortakUserTable &m_table;
-    const NortakRecord *m_reference = nullptr;
-    bool m_compare = false;
-    bool m_readOnly = false;
-    QColor m_grey;
 };
 
 NortakPasswordsPage::NortakPasswordsPage(QWidget *parent) : QWidget(parent)

@@ -88,6 +88,8 @@ public:
     QPushButton *newButton() const { return m_new; }
     QPushButton *removeButton() const { return m_remove; }
     const NortakUserTable &table() const { return m_table; }
+    // The table the "PGM de usuário" page shares.
+    NortakUserTable &table() { return m_table; }
 
 signals:
     // The operator changed something the record keeps.
