@@ -4,6 +4,7 @@
 #include "editor/FieldCodecs.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QButtonGroup>
@@ -31,11 +32,6 @@ constexpr int kColumnTelefone = 0;
 constexpr int kColumnFuncao = 1;
 constexpr int kColumnNumero = 2;
 constexpr int kComputerRow = 2; // number 3
-
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
 
 QGroupBox *newGroup(const char *name, const QString &title, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "base/Language.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/IpEdit.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QButtonGroup>
@@ -22,25 +23,12 @@ namespace E = ethernet_group;
 constexpr int kFixed = 0;
 constexpr int kByDhcp = 1;
 
-struct GroupPlace {
-    int number;
-    const char *name;
-    const char *caption; // nullptr: none
-    int row;
-    int column;
-};
-
 const GroupPlace kGroups[] = {
     {E::Configuracao, "gbEthConfigIP", QEL_TEXT("Configurações IP"), 0, 0},
     {E::ConfiguracaoExt, "gbEthConfigIP_Ext", QEL_TEXT("Configurações IP"), 0, 0},
     {E::DNSExt, "gbEthDNS_Ext", QEL_TEXT("DNS"), 0, 1},
     {E::Teste, "gbEthTeste", nullptr, 1, 0},
 };
-
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
 
 } // namespace
 
@@ -108,14 +96,7 @@ bool IpControls::valid() const
 
 EthernetPage::EthernetPage(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId::Ethernet)
 {
-    auto *layout = new QGridLayout(this);
-    for (const GroupPlace &place : kGroups) {
-        auto *box = new QGroupBox(place.caption ? translated(place.caption) : QString(), this);
-        box->setObjectName(QString::fromLatin1(place.name));
-        new QVBoxLayout(box);
-        layout->addWidget(box, place.row, place.column);
-        m_groups[place.number] = box;
-    }
+    QGridLayout *layout = placeGroups(this, kGroups, m_groups);
     auto changed = [this] { marcaAlterado(); };
     auto groupOf = [this](int number) { return group(number); };
 

@@ -6,6 +6,7 @@
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/EthernetPage.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QCheckBox>
@@ -29,14 +30,6 @@ namespace G = gprs_group;
 constexpr int kColumnTelefone = 0;
 constexpr int kColumnNumero = 1;
 
-struct GroupPlace {
-    int number;
-    const char *name;
-    const char *caption; // nullptr: none
-    int row;
-    int column;
-};
-
 const GroupPlace kGroups[] = {
     {G::Chip1, "gbGPRSChip1", nullptr, 0, 0},
     {G::Chip2, "gbGPRSChip2", nullptr, 0, 1},
@@ -48,11 +41,6 @@ const GroupPlace kGroups[] = {
     {G::EventosSMS, "gbEventosSMS", nullptr, 3, 1},
 };
 
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
-
 QString phoneHint()
 {
     return translated("Digite o caracter \",\" vírgula para representar espaço (pausa)");
@@ -62,14 +50,7 @@ QString phoneHint()
 
 GPRSPage::GPRSPage(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId::GPRS)
 {
-    auto *layout = new QGridLayout(this);
-    for (const GroupPlace &place : kGroups) {
-        auto *box = new QGroupBox(place.caption ? translated(place.caption) : QString(), this);
-        box->setObjectName(QString::fromLatin1(place.name));
-        new QVBoxLayout(box);
-        layout->addWidget(box, place.row, place.column);
-        m_groups[place.number] = box;
-    }
+    QGridLayout *layout = placeGroups(this, kGroups, m_groups);
     auto changed = [this] { marcaAlterado(); };
     auto groupOf = [this](int number) { return group(number); };
 

@@ -4,6 +4,7 @@
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/ComunicacaoPage.h"
 #include "editor/ui/IpEdit.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QButtonGroup>
@@ -41,11 +42,6 @@ const ServerNames kServerNames[kServerCount] = {
     {M::Servidor2, "gbMonIPSrv2", QEL_TEXT("Servidor 2"), "rbMonIPSrv2IP", "rbMonIPSrv2DNS", "ipeSrv2IP",
      "edMonIPSrv2DNS", "seMonIPSrv2Porta"},
 };
-
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
 
 QGroupBox *newGroup(const char *name, const QString &title, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "base/Language.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QAbstractButton>
@@ -21,11 +22,6 @@ using Kind = PasswordColumnKind;
 constexpr int kOpcoes = 503;
 constexpr int kSeisDigitosBit = 4;
 const QString kDigits = QStringLiteral("0123456789");
-
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
 
 } // namespace
 

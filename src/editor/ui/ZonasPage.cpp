@@ -3,6 +3,7 @@
 #include "base/Language.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QGroupBox>
@@ -15,11 +16,6 @@ namespace qel::editor {
 namespace {
 
 constexpr int kDisparos = 382;
-
-QString translated(const char *text)
-{
-    return Translate(QString::fromUtf8(text));
-}
 
 bool isFlagColumn(ZoneColumn c)
 {
