@@ -4,7 +4,6 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
-#include "base/PanelCodings.h"
 #include "base/Settings.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliLogin.h"
@@ -14,6 +13,7 @@
 #include "clients/ClientsInUse.h"
 #include "db/TMDados.h"
 #include "editor/ConfigStore.h"
+#include "editor/NortakCore.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/RecordMapping.h"
 #include "history/HistoryWriter.h"
@@ -231,26 +231,6 @@ std::optional<QString> prepareLink(ConnectionKind kind, const link::ClientLink &
     }
 }
 
-// The monitoring account reads the same in the record and in the image made
-// from it; anything else means the conversion went wrong.
-bool accountConverted(const editor::EditorRecord &record, const editor::ConfigImage &image)
-{
-    constexpr int r = WorkSessionController::kMonitoringAccountRecord;
-    constexpr int i = WorkSessionController::kMonitoringAccountImage;
-    return record[r] == image.at(i) && record[r + 1] == image.at(i + 1);
-}
-
-// The first monitoring account of the configuration, as four upper-case
-// hexadecimal digits, to compare with the account the receiver is asked for.
-QString configuredAccount(const editor::ConfigImage &image)
-{
-    constexpr int i = WorkSessionController::kMonitoringAccountImage;
-    return QStringLiteral("%1%2")
-        .arg(DecodePanelDigits(image.at(i)), 2, 16, QLatin1Char('0'))
-        .arg(DecodePanelDigits(image.at(i + 1)), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 } // namespace
 
 bool namesClient(const QStringList &args)
@@ -288,7 +268,7 @@ int runClientUpload(const QStringList &args, Io &io, QTextStream &in)
     const link::ClientLink &stored = client->link;
     const std::uint8_t model = stored.model;
     const ModelInfo info = modelInfo(model);
-    if (!findModel(model) || !session::commonEditor(model))
+    if (!findModel(model) || !session::editorAvailable(model))
         return refuse(io, QStringLiteral("client %1 is a %2 (%3), whose configuration this version does not edit")
                               .arg(request.client)
                               .arg(ModelName(model))
@@ -330,31 +310,47 @@ int runClientUpload(const QStringList &args, Io &io, QTextStream &in)
         return refuse(io, *why);
 
     // --- the editor's side of "Enviar configurações" -------------------------
+    // QEL Nortak's editor gathers its image into a record of its own.
+    const bool nortak = info.editorFrame == EditorFrameKind::ProgramacaoQELNortak;
     editor::EditorRecord record{};
+    auto nortakRecord = std::make_unique<editor::NortakRecord>();
     editor::ConfigImage image = editor::emptyImage();
-    editor::ProgramacaoCore core(editor::EditorHost{[&dados] { return dados.database(); },
-                                                    [&actor] { return qint64(actor->codigo); },
-                                                    {},
-                                                    [&dados] { (void)dados.recoverAfterError(); }});
-    session::attachClient(
-        core, session::EditorClient{request.client, model, stored.firmware, actor->perfil, &record, &image});
-    if (const Status read = core.LerConfiguracoes(*row); !read)
+    const editor::EditorHost host{[&dados] { return dados.database(); },
+                                  [&actor] { return qint64(actor->codigo); },
+                                  {},
+                                  [&dados] { (void)dados.recoverAfterError(); }};
+    editor::ProgramacaoCore core(host);
+    editor::NortakCore nortakCore(host);
+    const session::EditorClient opened{request.client, model,  stored.firmware,   actor->perfil,
+                                       &record,        &image, nortakRecord.get()};
+    session::attachClient(core, opened);
+    session::attachClient(nortakCore, opened);
+    if (const Status read = nortak ? nortakCore.LerConfiguracoes(*row) : core.LerConfiguracoes(*row); !read)
         return refuse(io, read.errorMessage());
     const editor::ConfigImage storedImage = image;
+    const auto recordToImage = [&] {
+        if (nortak)
+            nortakCore.RegistroParaImagem();
+        else
+            core.RegistroParaImagem();
+    };
 
     if (!answered(Translate("Confirma envio de todas as configurações") + QStringLiteral(" ?"), request.yes, io))
         return 1;
-    core.RegistroParaImagem();
+    recordToImage();
     // The communicator keeps no monitoring account where the other panels do
     // (its whole configuration is its first 512 bytes).
     const bool accountInImage = !info.communicator;
-    if (accountInImage && !accountConverted(record, image))
+    const session::AccountPlace account = session::monitoringAccountPlace(info.editorFrame);
+    const std::span<const std::uint8_t> editedRecord =
+        nortak ? std::span<const std::uint8_t>(*nortakRecord) : std::span<const std::uint8_t>(record);
+    if (accountInImage && !session::accountConverted(editedRecord, image, account))
         return refuse(io,
                       Translate("Ocorreu uma falha interna, necessário encerrar a edição e recarregar esta central."));
     // Through a receiver, a configuration for another account would leave the
     // panel unreachable the way it is reached now.
     if (accountInImage && *kind == ConnectionKind::ReceiverAccount &&
-        configuredAccount(image) != stored.account.toUpper() &&
+        session::configuredAccount(image, account) != stored.account.toUpper() &&
         !answered(Translate("A conta configurada é diferente da conta utilizada para conexão.") + QLatin1Char('\n') +
                       Translate("Confirma envio das configurações") + QStringLiteral(" ?"),
                   request.yes, io))
@@ -381,8 +377,11 @@ int runClientUpload(const QStringList &args, Io &io, QTextStream &in)
     // and would send zeros where the panel keeps their bytes. (The codes and
     // the monitoring account lie in rows of every version: the checks above
     // stand.)
+    // QEL Nortak's mapping is the same for every version.
     QObject::connect(&session, &link::ConexaoSession::firmwareChanged, [&](std::uint8_t version) {
         (void)link::AtualizaVersaoFirmwareBD(db, request.client, version);
+        if (nortak)
+            return;
         core.firmware = version;
         record.fill(0);
         editor::ImagemParaRegistro(storedImage, record, model, version);

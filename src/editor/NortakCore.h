@@ -40,6 +40,10 @@ public:
     // common frame's store.
     Status SalvarConfiguracoes();
 
+    // The panel reported another firmware version: the record is laid out
+    // the same for every version.
+    void AtualizaFirmware(std::uint8_t version) { firmware = version; }
+
     // Image -> record (after a download).
     void ImagemParaRegistro();
     // Record -> image, onto the client's current image: bytes no row writes

@@ -539,7 +539,7 @@ TEST_F(MainWindow, FitsA1280x720ScreenWithAClientOfEachModelOpen)
     const QSize screen(1280, 720 - 30); // less the title bar
     int opened = 0;
     for (const ModelInfo &model : modelCatalogue()) {
-        if (!session::commonEditor(model.code))
+        if (!session::editorAvailable(model.code))
             continue;
         const int code = addClient(model.name, model.name);
         ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO = ?, QEL_VFIRMWARE = 80 WHERE QEL_CODIGO = ?")

@@ -10,8 +10,10 @@
 #include "base/ModelCatalogue.h"
 #include "base/NameTables.h"
 #include "editor/ConfigStore.h"
+#include "editor/NortakUsers.h"
 #include "link/codec/MemoryMap.h"
 #include "link/setup/ConexaoController.h"
+#include "sim/NortakUsers.h"
 #include "sim/SimPanel.h"
 #include "sim/SimTcpPanel.h"
 #include "sim/Simulator.h"
@@ -211,6 +213,8 @@ protected:
     test::RecordingPrompter prompts;
     std::unique_ptr<WorkSessionController> session;
     std::unique_ptr<WindowStandIn> window;
+    // An editor of the test's own, given to the session (which goes first).
+    std::unique_ptr<EditorPort> ownEditor;
     std::uint8_t m_model = 0;
 };
 
@@ -498,32 +502,96 @@ TEST_F(WorkSessionFlow, ClosingAConnectedClientHangsUpFirst)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOCLI"), 0);
 }
 
-TEST_F(WorkSessionFlow, ANortakClientOpensWithoutEditorOrTransfers)
+// QEL Nortak's configuration goes through its own editor: the panel's user
+// list is downloaded and stored, one user is edited and sent, and the panel
+// then holds exactly that change. The panel's side of the user list is the
+// simulator's own reading of the packed entries.
+TEST_F(WorkSessionFlow, ANortakClientDownloadsEditsOneUserAndUploadsExactlyThatChange)
 {
-    const int code = addClient("Galpão", "Galpão");
-    ASSERT_TRUE(db::Query(db(), "UPDATE QELCLIENTE SET QEL_MODELO = 37 WHERE QEL_CODIGO = ?").bind(code).exec());
-    session->loggedIn(OperadorLogado{"Administrador", 1, 1});
-    const int before = configurations(code);
-    ASSERT_TRUE(session->openClient(code)) << messages().join('\n').toStdString() << workStateName(session->state());
-    EXPECT_FALSE(session->editorShown());
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith("Informação: A edição de configurações deste modelo de central ainda não "
-                                         "está disponível nesta versão do programa."))
-        << messages()[0].toStdString();
-    EXPECT_TRUE(messages()[0].endsWith("QEL Nortak"));
-
+    startSimulator(model::QELNortak);
+    QList<sim::SimUser> users = sim::generatedNortakUsers(1200, 7);
+    sim::PanelMemory &panelMemory = simulator.panel()->memory();
+    sim::writeNortakUsers(panelMemory, users);
+    // The panel keeps the mode bytes of outputs 2..17 twice, at 565..580 and
+    // at 8613..8628, alike; the editor reads the second copy and writes both.
+    panelMemory.write(565, panelMemory.read(8613, 16));
+    std::sort(users.begin(), users.end(), [](const auto &a, const auto &b) { return a.number < b.number; });
+    const auto user = [&users](int number) {
+        return std::find_if(users.begin(), users.end(), [number](const sim::SimUser &u) { return u.number == number; });
+    };
+    ownEditor = std::make_unique<CoreNortakEditor>(
+        editor::EditorHost{[this] { return db(); }, [] { return qint64(1); }, {}, {}});
+    CoreNortakEditor &editor = static_cast<CoreNortakEditor &>(*ownEditor);
+    editor.core().localTime = [] { return QTime(10, 37); };
+    session->setEditor(EditorFrameKind::ProgramacaoQELNortak, &editor);
+    const int client = openClient(model::QELNortak);
+    EXPECT_TRUE(session->editorShown());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     MainInputs in;
     in.rights = rightsFor(1);
     in.state = WorkState::Connected;
     in.model = model::QELNortak;
     const MainControlState controls = mainControls(in);
-    EXPECT_FALSE(controls.baixar.enabled);
-    EXPECT_FALSE(controls.enviar.enabled);
-    EXPECT_FALSE(controls.page(MainPage::Edicao));
+    EXPECT_TRUE(controls.baixar.enabled);
+    EXPECT_TRUE(controls.enviar.enabled);
+    EXPECT_TRUE(controls.page(MainPage::Edicao));
+
+    const int before = configurations(client);
+    ASSERT_TRUE(connect());
     session->BaixarConfiguracoes(0);
+    ASSERT_TRUE(waitForState(WorkState::Connected)) << messages().join('\n').toStdString();
+    EXPECT_EQ(configurations(client), before + 1);
+    EXPECT_EQ(history(history_action::RecepcaoConfiguracoes), 1);
+    // The download is stored whole, as read.
+    const Result<qint64> newest = editor::newestConfiguration(db(), client);
+    ASSERT_TRUE(newest.ok());
+    const Result<editor::ConfigImage> stored = editor::readConfigurationImage(db(), *newest, 254241);
+    ASSERT_TRUE(stored.ok());
+    const QByteArray memory = simulator.panel()->memory().read(0, 254241);
+    ASSERT_EQ(stored->size(), 254241u);
+    ASSERT_EQ(memory.size(), 254241);
+    int compared = 0;
+    for (const link::AddressRange &range : link::memoryRanges(link::MemoryArea::Configuration, model::QELNortak, 48)) {
+        for (std::uint32_t a = range.first; a <= range.last; ++a, ++compared)
+            ASSERT_EQ((*stored)[a], std::uint8_t(memory[a])) << a;
+    }
+    EXPECT_GT(compared, 60000);
+    editor::NortakRecord &record = *editor.core().record;
+    ASSERT_NE(user(1), users.end());
+    EXPECT_EQ(editor::slotCode(record, 1, 4), user(1)->code);
+
+    // User 25 gets another code and the other "Permite Ativar"; nothing else
+    // changes.
+    const auto user25 = user(25);
+    ASSERT_NE(user25, users.end());
+    const bool arms = (user25->rights & sim::NortakArm) == 0;
+    user25->code = QStringLiteral("9081");
+    user25->rights ^= sim::NortakArm;
+    editor::setSlotCode(record, 25, user25->code);
+    editor::setPasswordRight(record, editor::nortak::PermiteAtivar, 25, arms);
+    editor.core().changed = true;
     session->EnviaConfiguracoes(0);
-    EXPECT_FALSE(window->shown);
-    EXPECT_EQ(configurations(code), before);
+    ASSERT_TRUE(waitFor([&] { return history(history_action::EnvioConfiguracoes) == 1; }))
+        << workStateName(session->state()) << " " << messages().join('\n').toStdString();
+    ASSERT_TRUE(waitForState(WorkState::Connected));
+
+    EXPECT_EQ(sim::readNortakUsers(simulator.panel()->memory()), users);
+    // Outside the packed list and the stamp table only the right's byte
+    // changed: "Permite Ativar" is the array at 33536, user 25 bit 0 of byte 3.
+    const QByteArray after = simulator.panel()->memory().read(0, 254241);
+    QList<int> changed;
+    for (int a = 0; a < memory.size(); ++a) {
+        const bool packed = a >= 8960 && a < 8960 + 20480;
+        const bool stamp = a >= 241048 && a < 241048 + 4096;
+        if (!packed && !stamp && memory[a] != after[a])
+            changed << a;
+    }
+    EXPECT_EQ(changed, QList<int>{33536 + 3});
+    // Each packed user is stamped with the minute of the upload.
+    for (const sim::SimUser &user : users)
+        EXPECT_EQ(int(std::uint8_t(after[241048 + user.number])), 37) << user.number;
+    // The upload stored the edit as a new configuration.
+    EXPECT_EQ(configurations(client), before + 2);
 }
 
 // The editor's checks before an upload, in their order.
@@ -535,7 +603,7 @@ public:
     {
         CoreEditor::takePages();
         if (corrupt)
-            (*core().image)[WorkSessionController::kMonitoringAccountImage] ^= 0x11;
+            (*core().image)[monitoringAccountPlace(EditorFrameKind::Programacao).image] ^= 0x11;
         return true;
     }
     QString refusal;
@@ -545,8 +613,10 @@ public:
 TEST_F(WorkSessionFlow, AnUploadChecksThePasswordsPageFirstAndTheConvertedAccountBeforeSending)
 {
     startSimulator(model::QELLupard);
-    CheckingEditor editor(editor::EditorHost{[this] { return db(); }, [] { return qint64(1); }, {}, {}});
-    session->setEditor(&editor);
+    ownEditor =
+        std::make_unique<CheckingEditor>(editor::EditorHost{[this] { return db(); }, [] { return qint64(1); }, {}, {}});
+    CheckingEditor &editor = static_cast<CheckingEditor &>(*ownEditor);
+    session->setEditor(EditorFrameKind::Programacao, &editor);
     openClient(model::QELLupard);
     ASSERT_TRUE(connect());
     const int exchanges = simulator.panel()->exchangeCount();
@@ -567,7 +637,6 @@ TEST_F(WorkSessionFlow, AnUploadChecksThePasswordsPageFirstAndTheConvertedAccoun
     EXPECT_EQ(history(history_action::EnvioConfiguracoes), 0);
     // Nothing but the hang-up reached the panel.
     EXPECT_LE(simulator.panel()->exchangeCount(), exchanges + 1);
-    session->setEditor(nullptr);
 }
 
 // --- the main window's controls ------------------------------------------------------
@@ -638,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlsCase{"Level1Ending",            1, S::Ending,       kMezvin, false, false, true,  false, true,  false, true,  true,  true,  true,  true,  true},
         ControlsCase{"CommunicatorOpen",        1, S::ClientOpen,   kGalvir, true,  true,  false, false, true,  true,  true,  true,  true,  false, false, false},
         ControlsCase{"CommunicatorConnected",   2, S::Connected,    kGalvir, true,  true,  true,  true,  true,  false, true,  false, true,  false, true,  false},
-        ControlsCase{"NortakConnected",         1, S::Connected,    kNortak, true,  true,  true,  false, false, false, true,  true,  false, false, true,  true}));
+        ControlsCase{"NortakConnected",         1, S::Connected,    kNortak, true,  true,  true,  true,  true,  false, true,  true,  true,  true,  true,  true}));
 // clang-format on
 
 // The rules that hold whatever the level and the state.

@@ -1,5 +1,7 @@
 #include "editor/ui/GridEditors.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -9,6 +11,19 @@
 #include <QTableWidget>
 
 namespace qel::editor {
+
+void commitFocusedCell(const QWidget &container)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !container.isAncestorOf(focused))
+        return;
+    for (QWidget *w = focused; w && w != &container; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractItemView *>(w)) {
+            focused->clearFocus();
+            return;
+        }
+    }
+}
 
 ChoiceDelegate::ChoiceDelegate(QStringList choices, QObject *parent)
     : QStyledItemDelegate(parent), m_choices(std::move(choices))

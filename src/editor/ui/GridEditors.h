@@ -7,9 +7,14 @@
 #include <functional>
 
 class QTableWidget;
+class QWidget;
 
 // Cell editors of the editor's grids.
 namespace qel::editor {
+
+// A grid cell of `container` still being typed in commits what it holds (a
+// cell editor commits when it loses the focus).
+void commitFocusedCell(const QWidget &container);
 
 // A drop-down of fixed texts (translated by the page): the cell holds the
 // text chosen.

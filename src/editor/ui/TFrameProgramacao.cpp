@@ -2,10 +2,9 @@
 
 #include "base/Language.h"
 #include "editor/ui/EditorColours.h"
+#include "editor/ui/GridEditors.h"
 #include "editor/ui/ProgramacaoPage.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -377,16 +376,7 @@ bool TFrameProgramacao::preparaEnvio()
 
 void TFrameProgramacao::RemoveFocoEdicao()
 {
-    // A cell editor commits what it holds when it loses the focus.
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused))
-        return;
-    for (QWidget *w = focused; w && w != this; w = w->parentWidget()) {
-        if (qobject_cast<QAbstractItemView *>(w)) {
-            focused->clearFocus();
-            return;
-        }
-    }
+    commitFocusedCell(*this);
 }
 
 void TFrameProgramacao::showMessage(const QString &caption, const QString &text) const

@@ -1,6 +1,7 @@
 #include "editor/ui/TFrameProgramacaoQELNortak.h"
 
 #include "base/Language.h"
+#include "editor/ui/GridEditors.h"
 #include "editor/ui/NortakPasswordsPage.h"
 #include "editor/ui/NortakUserPgmPage.h"
 
@@ -94,6 +95,20 @@ void TFrameProgramacaoQELNortak::CarregaCoresPaginas()
 {
     m_passwords->setCompare(m_core.compare);
     m_userPgm->setCompare(m_core.compare);
+}
+
+void TFrameProgramacaoQELNortak::RemoveFocoEdicao()
+{
+    commitFocusedCell(*this);
+}
+
+int TFrameProgramacaoQELNortak::currentPageNumber() const
+{
+    if (m_pager->currentWidget() == m_passwords)
+        return 5;
+    if (m_pager->currentWidget() == m_userPgm)
+        return 11;
+    return 0;
 }
 
 QString TFrameProgramacaoQELNortak::VerificaPaginas() const

@@ -59,6 +59,12 @@ public:
     bool preparaEnvio();
     bool temAlteracoes() const { return m_core.changed || m_core.commentsChanged; }
 
+    // A grid cell still being typed in commits what it holds.
+    void RemoveFocoEdicao();
+    // The page number of the page on show ("Senhas" 5, "PGM de usuário"
+    // 11), 0 for a page without one.
+    int currentPageNumber() const;
+
     QTabWidget *pager() const { return m_pager; }
     NortakPasswordsPage *passwordsPage() const { return m_passwords; }
     NortakUserPgmPage *userPgmPage() const { return m_userPgm; }

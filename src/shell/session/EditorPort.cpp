@@ -1,60 +1,63 @@
 #include "shell/session/EditorPort.h"
 
+#include "base/PanelCodings.h"
+
 namespace qel::session {
 
-CoreEditor::CoreEditor(editor::EditorHost host) : m_core(std::move(host)) {}
+AccountPlace monitoringAccountPlace(EditorFrameKind kind)
+{
+    switch (kind) {
+    case EditorFrameKind::ProgramacaoQELNortak:
+        return {27915, 3337};
+    case EditorFrameKind::Programacao:
+        break;
+    }
+    return {360, 512};
+}
 
-void attachClient(editor::ProgramacaoCore &core, const EditorClient &client)
+bool accountConverted(std::span<const std::uint8_t> record, const editor::ConfigImage &image, AccountPlace place)
+{
+    if (place.record + 2 > static_cast<int>(record.size()) || place.image + 2 > static_cast<int>(image.size()))
+        return false;
+    return record[place.record] == image[place.image] && record[place.record + 1] == image[place.image + 1];
+}
+
+QString configuredAccount(const editor::ConfigImage &image, AccountPlace place)
+{
+    if (place.image + 2 > static_cast<int>(image.size()))
+        return {};
+    return QStringLiteral("%1%2")
+        .arg(DecodePanelDigits(image[place.image]), 2, 16, QLatin1Char('0'))
+        .arg(DecodePanelDigits(image[place.image + 1]), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+namespace {
+
+void attachFields(editor::EditorCore &core, const EditorClient &client)
 {
     core.model = client.model;
     core.firmware = client.firmware;
     core.clientCode = client.clientCode;
     core.operatorLevel = client.operatorLevel;
+}
+
+} // namespace
+
+void attachClient(editor::ProgramacaoCore &core, const EditorClient &client)
+{
+    attachFields(core, client);
     core.record = client.record;
     core.reference = client.record;
     core.image = client.image;
 }
 
-Status CoreEditor::openClient(const EditorClient &client)
+void attachClient(editor::NortakCore &core, const EditorClient &client)
 {
-    attachClient(m_core, client);
-    m_core.compare = false;
-    const Status read = m_core.LerConfiguracoes(0);
-    m_core.changed = false;
-    m_core.commentsChanged = false;
-    return read;
-}
-
-void CoreEditor::closeClient()
-{
-    m_core.clientCode = 0;
-    m_core.changed = false;
-    m_core.commentsChanged = false;
-}
-
-void CoreEditor::prepareReception(int page)
-{
-    m_core.PreparaImagemParaRecepcao(page);
-}
-
-bool CoreEditor::received(int)
-{
-    m_core.ImagemParaRegistro();
-    m_core.changed = true;
-    return save();
-}
-
-bool CoreEditor::takePages()
-{
-    m_core.RegistroParaImagem();
-    return true;
-}
-
-bool CoreEditor::save()
-{
-    if (!hasChanges())
-        return true;
-    return m_core.SalvarConfiguracoes().ok();
+    attachFields(core, client);
+    core.record = client.nortakRecord;
+    core.reference = client.nortakRecord;
+    core.image = client.image;
 }
 
 } // namespace qel::session

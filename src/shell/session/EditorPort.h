@@ -1,12 +1,15 @@
 #pragma once
 
+#include "base/ModelCatalogue.h"
 #include "base/Result.h"
 #include "editor/EditorRecord.h"
+#include "editor/NortakCore.h"
 #include "editor/ProgramacaoCore.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 // The configuration editor as the work session drives it. The window's
 // editor frame implements it over its pages; CoreEditor implements it over
@@ -23,11 +26,14 @@ struct EditorClient {
     int operatorLevel = 0;
     editor::EditorRecord *record = nullptr;
     editor::ConfigImage *image = nullptr;
+    // QEL Nortak's editor works on a record of its own (the image is shared).
+    editor::NortakRecord *nortakRecord = nullptr;
 };
 
 // Points the editor core at the client and its buffers (its reference is
 // the record itself: nothing is compared yet).
 void attachClient(editor::ProgramacaoCore &core, const EditorClient &client);
+void attachClient(editor::NortakCore &core, const EditorClient &client);
 
 class EditorPort {
 public:
@@ -63,24 +69,65 @@ public:
     virtual void firmwareChanged(std::uint8_t version) = 0;
 };
 
-// The editor core without pages: the record is the configuration as stored.
-class CoreEditor : public EditorPort {
-public:
-    explicit CoreEditor(editor::EditorHost host);
+// Where a configuration keeps its first monitoring account: two bytes of
+// digit-nibble coding in the image, and their place in the editor's record.
+struct AccountPlace {
+    int record = 0;
+    int image = 0;
+};
+AccountPlace monitoringAccountPlace(EditorFrameKind kind);
+// The record's account reads the same in the image made from it (anything
+// else means the conversion went wrong, and the panel must not receive that
+// image).
+bool accountConverted(std::span<const std::uint8_t> record, const editor::ConfigImage &image, AccountPlace place);
+// The image's account as four upper-case hexadecimal digits, to compare with
+// the account a receiver is asked for.
+QString configuredAccount(const editor::ConfigImage &image, AccountPlace place);
 
-    Status openClient(const EditorClient &client) override;
-    void closeClient() override;
-    void prepareReception(int page) override;
-    bool received(int page) override;
-    bool takePages() override;
+// The editor core without pages: the record is the configuration as stored.
+// One for the common editor's models, one for QEL Nortak's.
+template <class Core> class CoreEditorOf : public EditorPort {
+public:
+    explicit CoreEditorOf(editor::EditorHost host) : m_core(std::move(host)) {}
+
+    Status openClient(const EditorClient &client) override
+    {
+        attachClient(m_core, client);
+        m_core.compare = false;
+        const Status read = m_core.LerConfiguracoes(0);
+        m_core.changed = false;
+        m_core.commentsChanged = false;
+        return read;
+    }
+    void closeClient() override
+    {
+        m_core.clientCode = 0;
+        m_core.changed = false;
+        m_core.commentsChanged = false;
+    }
+    void prepareReception(int page) override { m_core.PreparaImagemParaRecepcao(page); }
+    bool received(int) override
+    {
+        m_core.ImagemParaRegistro();
+        m_core.changed = true;
+        return save();
+    }
+    bool takePages() override
+    {
+        m_core.RegistroParaImagem();
+        return true;
+    }
     bool hasChanges() const override { return m_core.changed || m_core.commentsChanged; }
-    bool save() override;
+    bool save() override { return !hasChanges() || m_core.SalvarConfiguracoes().ok(); }
     void firmwareChanged(std::uint8_t version) override { m_core.AtualizaFirmware(version); }
 
-    editor::ProgramacaoCore &core() { return m_core; }
+    Core &core() { return m_core; }
 
 private:
-    editor::ProgramacaoCore m_core;
+    Core m_core;
 };
+
+using CoreEditor = CoreEditorOf<editor::ProgramacaoCore>;
+using CoreNortakEditor = CoreEditorOf<editor::NortakCore>;
 
 } // namespace qel::session

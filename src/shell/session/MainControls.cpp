@@ -25,9 +25,14 @@ const char *workStateName(WorkState state)
     return "?";
 }
 
-bool commonEditor(std::uint8_t model)
+bool editorAvailable(std::uint8_t model)
 {
-    return modelInfo(model).editorFrame == EditorFrameKind::Programacao;
+    switch (modelInfo(model).editorFrame) {
+    case EditorFrameKind::Programacao:
+    case EditorFrameKind::ProgramacaoQELNortak:
+        return true;
+    }
+    return false;
 }
 
 MainControlState mainControls(const MainInputs &in)
@@ -44,7 +49,7 @@ MainControlState mainControls(const MainInputs &in)
     const bool settled =
         in.state != WorkState::Connecting && in.state != WorkState::Transferring && in.state != WorkState::Ending;
     const ModelInfo model = modelInfo(in.model);
-    const bool editor = clientOpen && r.editor && commonEditor(in.model);
+    const bool editor = clientOpen && r.editor && editorAvailable(in.model);
     const bool records = !model.communicator;
 
     c.encerrar = {true, true};

@@ -63,8 +63,8 @@ struct MainControlState {
 
 MainControlState mainControls(const MainInputs &in);
 
-// The model has the common configuration editor (the QEL Nortak editor is a
-// variant of its own and is not part of this version).
-bool commonEditor(std::uint8_t model);
+// The model's configuration can be edited: with the common editor, or QEL
+// Nortak's editor of its own.
+bool editorAvailable(std::uint8_t model);
 
 } // namespace qel::session

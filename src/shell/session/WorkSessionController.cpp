@@ -48,10 +48,14 @@ WorkSessionController::WorkSessionController(Clock &clock, SessionDatabase datab
     host.record = [this] { return std::span<const std::uint8_t>(configurationRecord()); };
     host.operatorLevel = [this] { return m_session.operador.perfil; };
     m_online->setHost(std::move(host));
-    m_coreEditor = std::make_unique<CoreEditor>(editor::EditorHost{
+    const editor::EditorHost editorHost{
         m_db.main, [this] { return qint64(m_session.operador.codigo); },
-        [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); }, m_db.afterError});
-    m_editor = m_coreEditor.get();
+        [this](int action, qint64 item) { gravaHistorico(action, static_cast<int>(item)); }, m_db.afterError};
+    m_coreEditor = std::make_unique<CoreEditor>(editorHost);
+    m_coreNortakEditor = std::make_unique<CoreNortakEditor>(editorHost);
+    m_commonEditor = m_coreEditor.get();
+    m_nortakEditor = m_coreNortakEditor.get();
+    m_editor = m_commonEditor;
 
     connect(m_link.get(), &link::LinkService::modemStatus, this, &WorkSessionController::modemStatus);
     connect(&m_link->session(), &link::ConexaoSession::succeeded, this, [this](LinkOperation op) {
@@ -86,14 +90,27 @@ WorkSessionController::~WorkSessionController()
     m_link.reset();
 }
 
-void WorkSessionController::setEditor(EditorPort *editor)
+void WorkSessionController::setEditor(EditorFrameKind kind, EditorPort *editor)
 {
-    m_editor = editor ? editor : m_coreEditor.get();
+    const bool current = m_editor == m_commonEditor ? kind == EditorFrameKind::Programacao
+                                                    : kind == EditorFrameKind::ProgramacaoQELNortak;
+    switch (kind) {
+    case EditorFrameKind::Programacao:
+        m_commonEditor = editor ? editor : m_coreEditor.get();
+        if (current)
+            m_editor = m_commonEditor;
+        break;
+    case EditorFrameKind::ProgramacaoQELNortak:
+        m_nortakEditor = editor ? editor : m_coreNortakEditor.get();
+        if (current)
+            m_editor = m_nortakEditor;
+        break;
+    }
 }
 
 bool WorkSessionController::editorShown() const
 {
-    return m_session.clientOpen() && rights().editor && commonEditor(static_cast<std::uint8_t>(m_session.model));
+    return m_session.clientOpen() && rights().editor && editorAvailable(static_cast<std::uint8_t>(m_session.model));
 }
 
 void WorkSessionController::setState(WorkState state)
@@ -179,13 +196,6 @@ bool WorkSessionController::openClient(int clientCode)
     RegistroUsoCliente(clientCode, true);
     setState(WorkState::ClientOpen);
     emit clientChanged();
-    if (rights().editor && !commonEditor(static_cast<std::uint8_t>(m_session.model)))
-        message(
-            Translate("Informação"),
-            // clang-format off
-                Translate("A edição de configurações deste modelo de central ainda não está disponível nesta versão do programa.") +
-                // clang-format on
-                QLatin1Char('\n') + ModelName(static_cast<std::uint8_t>(m_session.model)));
     return true;
 }
 
@@ -198,6 +208,8 @@ void WorkSessionController::CarregaCliente(const OpenClient &client)
     m_session.companyCode = client.companyCode;
     m_session.sendCompanyCode = client.sendCompanyCode;
     m_session.autoDownload = automaticDownload(client.autoDownloadFlag, level);
+    const EditorFrameKind kind = modelInfo(static_cast<std::uint8_t>(client.model & 0xFF)).editorFrame;
+    m_editor = kind == EditorFrameKind::ProgramacaoQELNortak ? m_nortakEditor : m_commonEditor;
     if (!editorShown())
         return;
     EditorClient opened;
@@ -207,15 +219,16 @@ void WorkSessionController::CarregaCliente(const OpenClient &client)
     opened.operatorLevel = level;
     opened.record = &m_record;
     opened.image = &m_image;
+    opened.nortakRecord = &m_nortakRecord;
     if (Status read = m_editor->openClient(opened); !read)
         message(Translate("Erro"), read.errorMessage());
 }
 
 // QEL Nortak keeps its partition-enable flag and partitions in a record of
-// its own; every other model in the editor's.
+// its own; every other model in the common editor's.
 std::span<std::uint8_t> WorkSessionController::configurationRecord()
 {
-    if ((m_session.model & 0xFF) == kNortakModel)
+    if (modelInfo(static_cast<std::uint8_t>(m_session.model)).editorFrame == EditorFrameKind::ProgramacaoQELNortak)
         return m_nortakRecord;
     return m_record;
 }
@@ -362,8 +375,6 @@ void WorkSessionController::connectFinished(bool)
     setState(WorkState::Connected);
     {
         const link::SessionSetup &setup = m_link->session().setup();
-        if (info.code == kNortakModel)
-            std::fill(m_nortakRecord.begin(), m_nortakRecord.end(), std::uint8_t(0));
         online::OnlineClient client{m_session.clientCode, setup.model,
                                     setup.firmware,       m_session.clientName,
                                     setup.options.trace,  recordFlag(editor::geral3Flags(), "cbVarreduraManual")};
@@ -467,8 +478,7 @@ void WorkSessionController::EnviaConfiguracoes(int page)
     // The monitoring account must read the same in the record and in the
     // image made from it: anything else means the conversion went wrong, and
     // the panel must not receive that image.
-    if (m_record[kMonitoringAccountRecord] != m_image.at(kMonitoringAccountImage) ||
-        m_record[kMonitoringAccountRecord + 1] != m_image.at(kMonitoringAccountImage + 1)) {
+    if (!accountConverted(configurationRecord(), m_image, accountPlace())) {
         message(Translate("Aviso"),
                 Translate("Ocorreu uma falha interna, necessário encerrar a edição e recarregar esta central."));
         closeClient();
@@ -495,17 +505,18 @@ void WorkSessionController::linkToImage()
     std::copy_n(linkImage.begin(), std::min<qsizetype>(qsizetype(m_image.size()), linkImage.size()), m_image.begin());
 }
 
+AccountPlace WorkSessionController::accountPlace() const
+{
+    return monitoringAccountPlace(modelInfo(static_cast<std::uint8_t>(m_session.model)).editorFrame);
+}
+
 bool WorkSessionController::checkUploadAccount()
 {
     // Through a receiver, a configuration for another account would leave
     // the panel unreachable the way it was just reached.
     if (m_link->kindInUse() != link::ConnectionKind::ReceiverAccount)
         return true;
-    const QString configured =
-        QStringLiteral("%1%2")
-            .arg(DecodePanelDigits(m_image[kMonitoringAccountImage]), 2, 16, QLatin1Char('0'))
-            .arg(DecodePanelDigits(m_image[kMonitoringAccountImage + 1]), 2, 16, QLatin1Char('0'))
-            .toUpper();
+    const QString configured = configuredAccount(m_image, accountPlace());
     if (configured == m_link->client().account.toUpper())
         return true;
     return confirm(Translate("A conta configurada é diferente da conta utilizada para conexão.") + QLatin1Char('\n') +

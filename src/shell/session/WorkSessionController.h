@@ -61,19 +61,15 @@ public:
     static constexpr qint64 kCommandLineMs = 10;
     // Modem status for "Desabilitado" (the link's own codes are 0 to 4).
     static constexpr int kModemDisabled = -1;
-    // Where the configuration keeps its first monitoring account: two bytes
-    // of digit-nibble coding in the image, and their place in the record.
-    static constexpr int kMonitoringAccountImage = 512;
-    static constexpr int kMonitoringAccountRecord = 360;
 
     WorkSessionController(Clock &clock, SessionDatabase database, QObject *parent = nullptr);
     ~WorkSessionController() override;
 
     void setPrompter(OperatorPrompter prompter) { m_prompter = std::move(prompter); }
-    // The editor the session drives; without one a CoreEditor over the
-    // session's own database is used. Not owned; must outlive the session's
-    // use of it.
-    void setEditor(EditorPort *editor);
+    // The editor the session drives for the models of `kind`; without one a
+    // core editor over the session's own database is used. Not owned; must
+    // outlive the session's use of it.
+    void setEditor(EditorFrameKind kind, EditorPort *editor);
     // How an online session is ended ("Desconectar", closing a client): the
     // online page ends its polling and asks the panel to hang up. Without
     // one the panel is asked directly.
@@ -202,6 +198,7 @@ private:
     void connectFinished(bool accepted);
     void transferFinished(bool accepted);
     bool checkUploadAccount();
+    AccountPlace accountPlace() const;
     void imageToLink();
     bool recordsAllowed() const;
     void linkToImage();
@@ -221,6 +218,10 @@ private:
     std::unique_ptr<link::LinkService> m_link;
     std::unique_ptr<online::OnlineCore> m_online;
     std::unique_ptr<CoreEditor> m_coreEditor;
+    std::unique_ptr<CoreNortakEditor> m_coreNortakEditor;
+    EditorPort *m_commonEditor = nullptr;
+    EditorPort *m_nortakEditor = nullptr;
+    // The open client's editor, one of the two above.
     EditorPort *m_editor = nullptr;
     std::function<void()> m_endOnline;
     OperatorPrompter m_prompter;
@@ -230,10 +231,8 @@ private:
     // the open client's configuration, kept for every client
     editor::ConfigImage m_image = editor::emptyImage();
     editor::EditorRecord m_record{};
-    // QEL Nortak's record, as far as the online page reads it.
-    static constexpr int kNortakModel = 37;
-    static constexpr std::size_t kNortakRecordSize = 46698;
-    std::vector<std::uint8_t> m_nortakRecord = std::vector<std::uint8_t>(kNortakRecordSize, 0);
+    // QEL Nortak's editor gathers the image into a record of its own.
+    editor::NortakRecord m_nortakRecord{};
 
     // the operation shown in the connection window
     link::LinkOperation m_windowOperation = link::LinkOperation::Connect;

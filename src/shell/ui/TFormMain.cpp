@@ -15,6 +15,7 @@
 #include "editor/ui/ConfigurationFields.h"
 #include "editor/ui/ProgramacaoPage.h"
 #include "editor/ui/TFrameProgramacao.h"
+#include "editor/ui/TFrameProgramacaoQELNortak.h"
 #include "history/HistoryWriter.h"
 #include "history/ui/TFormHistorico.h"
 #include "online/ui/TFormAnulaZonas.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,14 +133,16 @@ TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidge
     };
 
     buildWindow();
-    m_frameEditor = std::make_unique<FrameEditor>(*m_editor);
+    m_frameEditor = std::make_unique<FrameEditorOf<editor::TFrameProgramacao>>(*m_editor);
     m_frameEditor->setChangesToSend([this]() -> QString {
         if (!m_dados->isConnected() || !m_editor->core().record)
             return {};
         const Result<qint64> newest = editor::newestConfiguration(m_dados->database(), workSession().clientCode);
         return newest ? changesAgainst(*newest, *m_editor->core().record) : QString();
     });
-    m_controller->setEditor(m_frameEditor.get());
+    m_controller->setEditor(EditorFrameKind::Programacao, m_frameEditor.get());
+    m_nortakFrameEditor = std::make_unique<FrameEditorOf<editor::TFrameProgramacaoQELNortak>>(*m_nortakEditor);
+    m_controller->setEditor(EditorFrameKind::ProgramacaoQELNortak, m_nortakFrameEditor.get());
     m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
     // Queued: the box is shown once the answer that brought it is handled.
     connect(&m_controller->online(), &online::OnlineCore::warning, this, &TFormMain::message, Qt::QueuedConnection);
@@ -312,7 +316,7 @@ void TFormMain::buildWindow()
     // Each entry first commits the editor's focused cell.
     auto addTransfer = [this](QMenu *menu, const char *caption, void (TFormMain::*transfer)(int), bool activePage) {
         return menu->addAction(Translate(caption), this, [this, transfer, activePage] {
-            m_editor->RemoveFocoEdicao();
+            commitEditorCell();
             (this->*transfer)(activePage ? activeEditorPageNumber(0) : 0);
         });
     };
@@ -348,7 +352,8 @@ void TFormMain::buildWindow()
     // The online page polls only while it is shown.
     connect(m_pages, &QTabWidget::currentChanged, this,
             [this](int index) { m_controller->online().setPageVisible(index == Online); });
-    m_editor = new editor::TFrameProgramacao(m_pages);
+    m_editorStack = new QStackedWidget(m_pages);
+    m_editor = new editor::TFrameProgramacao(m_editorStack);
     m_editor->setHost(editor::EditorHost{
         [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
         [this](int action, qint64 item) {
@@ -415,7 +420,19 @@ void TFormMain::buildWindow()
             &session::WorkSessionController::BaixarEventos);
     connect(m_controller.get(), &session::WorkSessionController::eventsReceived, m_events,
             &TFrameEventos::eventosRecebidos);
-    m_pageWidgets[Edicao] = m_editor;
+    m_nortakEditor = new editor::TFrameProgramacaoQELNortak(m_editorStack);
+    m_nortakEditor->setObjectName(QStringLiteral("nortakEditor"));
+    m_nortakEditor->setHost(editor::EditorHost{[this] { return m_dados->database(); },
+                                               [this] { return qint64(workSession().operador.codigo); },
+                                               [this](int action, qint64 item) { gravaHistorico(action, item); },
+                                               [this] { (void)m_dados->recoverAfterError(); }});
+    m_nortakEditor->setMessageSink([this](const QString &caption, const QString &text) {
+        if (m_prompter.show)
+            m_prompter.show(this, caption, text);
+    });
+    m_editorStack->addWidget(m_editor);
+    m_editorStack->addWidget(m_nortakEditor);
+    m_pageWidgets[Edicao] = m_editorStack;
     m_pageWidgets[Mensagens] = m_messages;
     m_pageWidgets[Dispositivos] = m_devices;
     m_pageWidgets[Online] = m_online;
@@ -617,7 +634,7 @@ void TFormMain::applyControls()
     in.state = m_controller->state();
     in.model = static_cast<std::uint8_t>(s.model);
     in.hasClients = m_hasClients;
-    in.unsavedEdits = s.clientOpen() && ((in.rights.editor && m_editor->temAlteracoes()) ||
+    in.unsavedEdits = s.clientOpen() && ((in.rights.editor && editorChanged()) ||
                                          (m_pages->currentIndex() == Mensagens && m_messages->temAlteracoes()));
     in.eventsOpened = m_eventsOpened;
     in.backupOpened = m_backupOpened;
@@ -672,6 +689,7 @@ void TFormMain::clientChanged()
     }
     m_clientName->setText(s.clientName);
     m_status[1]->setText(panelText(QEL_TEXT("Cliente"), s.clientName));
+    m_editorStack->setCurrentWidget(nortakClient() ? static_cast<QWidget *>(m_nortakEditor) : m_editor);
     const HostedClient hosted{s.clientCode, s.model, s.operador.perfil};
     if (!modelInfo(static_cast<std::uint8_t>(s.model)).communicator)
         m_messages->carregaCliente(hosted);
@@ -757,8 +775,32 @@ void TFormMain::closePage(int index)
     afterPageClosed();
 }
 
+bool TFormMain::nortakClient() const
+{
+    const session::WorkSession &s = workSession();
+    return s.clientOpen() &&
+           modelInfo(static_cast<std::uint8_t>(s.model)).editorFrame == EditorFrameKind::ProgramacaoQELNortak;
+}
+
+bool TFormMain::editorChanged() const
+{
+    return nortakClient() ? m_nortakEditor->temAlteracoes() : m_editor->temAlteracoes();
+}
+
+void TFormMain::commitEditorCell()
+{
+    if (nortakClient())
+        m_nortakEditor->RemoveFocoEdicao();
+    else
+        m_editor->RemoveFocoEdicao();
+}
+
 int TFormMain::activeEditorPageNumber(int current) const
 {
+    if (nortakClient()) {
+        const int number = m_nortakEditor->currentPageNumber();
+        return number != 0 ? number : current;
+    }
     const editor::ProgramacaoPage *page = m_editor->currentPage();
     if (!page || page->info().number == 0)
         return current;
@@ -929,7 +971,7 @@ void TFormMain::abrirBackup()
     const session::WorkSession &s = workSession();
     if (!rights().backup || !s.clientOpen())
         return;
-    m_editor->RemoveFocoEdicao();
+    commitEditorCell();
     TFormBuscaBackup window(
         {[this] { return m_dados->database(); }, [this](int action, qint64 item) { gravaHistorico(action, item); }},
         this);

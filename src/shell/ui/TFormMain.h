@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QUrl;
@@ -30,7 +31,7 @@ class QWidget;
 namespace qel {
 
 class TMDados;
-class FrameEditor;
+template <class Frame> class FrameEditorOf;
 class HostedFrame;
 class OnlineFrame;
 class MessagesFrame;
@@ -41,6 +42,7 @@ class BackupConfigPage;
 struct BackupClient;
 namespace editor {
 class TFrameProgramacao;
+class TFrameProgramacaoQELNortak;
 class ConfigurationReader;
 } // namespace editor
 
@@ -118,6 +120,8 @@ public:
     link::TFormConexao *conexaoWindow() const { return m_conexao; }
     OnlineFrame *onlineFrame() const { return m_online; }
     editor::TFrameProgramacao *editorFrame() const { return m_editor; }
+    // QEL Nortak's editor, shown in the "Edição" page for its clients.
+    editor::TFrameProgramacaoQELNortak *nortakEditorFrame() const { return m_nortakEditor; }
     QTabWidget *pages() const { return m_pages; }
     QWidget *operationPanel() const { return m_operationPanel; }
     QPushButton *selectButton() const { return m_btnSelecionar; }
@@ -167,6 +171,10 @@ private:
     void connectionTick();
     void conexaoFinished(int result);
     int activeEditorPageNumber(int current) const;
+    // The open client is edited in QEL Nortak's editor.
+    bool nortakClient() const;
+    bool editorChanged() const;
+    void commitEditorCell();
     void showTransferMenu(bool download);
 
     session::MainRights rights() const { return m_controller->rights(); }
@@ -194,7 +202,8 @@ private:
     std::unique_ptr<TMDados> m_dados;
     std::unique_ptr<SystemClock> m_ownClock; // when no clock was given
     std::unique_ptr<session::WorkSessionController> m_controller;
-    std::unique_ptr<FrameEditor> m_frameEditor;
+    std::unique_ptr<FrameEditorOf<editor::TFrameProgramacao>> m_frameEditor;
+    std::unique_ptr<FrameEditorOf<editor::TFrameProgramacaoQELNortak>> m_nortakFrameEditor;
     QPointer<link::TFormConexao> m_conexao;
     Prompter m_prompter;
     LoginPrompt m_loginPrompt;
@@ -231,7 +240,10 @@ private:
     // pages
     QTabWidget *m_pages = nullptr;
     QWidget *m_pageWidgets[PageCount] = {};
+    // the "Edição" page: the common editor or QEL Nortak's
+    QStackedWidget *m_editorStack = nullptr;
     editor::TFrameProgramacao *m_editor = nullptr;
+    editor::TFrameProgramacaoQELNortak *m_nortakEditor = nullptr;
     MessagesFrame *m_messages = nullptr;
     DevicesFrame *m_devices = nullptr;
     OnlineFrame *m_online = nullptr;
