@@ -1,5 +1,7 @@
 #include "editor/NortakCore.h"
 
+#include "editor/ConfigStore.h"
+
 #include <algorithm>
 
 namespace qel::editor {
@@ -69,6 +71,16 @@ bool NortakCore::bitDiffers(int offset, int bit) const
     if (!compare || !record || !reference || offset < 0 || offset >= kNortakRecordSize)
         return false;
     return (((*record)[offset] ^ (*reference)[offset]) >> bit & 1) != 0;
+}
+
+Result<NortakRecord> readNortakRecord(const QSqlDatabase &db, qint64 code)
+{
+    const Result<ConfigImage> image = readConfigurationImage(db, code, kNortakImageSize);
+    if (!image)
+        return image.error();
+    NortakRecord record{};
+    nortakImageToRecord(*image, record);
+    return record;
 }
 
 } // namespace qel::editor

@@ -62,4 +62,8 @@ private:
     UserListReport m_userList;
 };
 
+// Stored configuration `code` as QEL Nortak's editor reads it (a shorter
+// image loads what it holds). An error when the row cannot be read.
+Result<NortakRecord> readNortakRecord(const QSqlDatabase &db, qint64 code);
+
 } // namespace qel::editor

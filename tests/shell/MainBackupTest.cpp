@@ -12,6 +12,7 @@
 #include "records/MessageTables.h"
 #include "records/ui/TFormBuscaBackup.h"
 #include "records/ui/TFrameMensagens.h"
+#include "shell/LoggedInWindow.h"
 #include "shell/ui/BackupViews.h"
 #include "shell/ui/TFormMain.h"
 #include "support/QelTestDatabase.h"
@@ -67,17 +68,9 @@ protected:
     // without codes can be saved.
     bool openClient(int level = 2)
     {
-        window = std::make_unique<TFormMain>();
         prompts.answer = [this](const test::Prompt &) { return !refuse; };
-        window->setPrompter(prompts.prompter());
-        window->setLoginPrompt([level](QWidget *) { return OperadorLogado{"Supervisor", 1, level}; });
-        window->setQuitHandler([] {});
-        window->setDialogRunner([this](QDialog &dialog) { return chooseBackup(dialog); });
-        window->receiveCommandLine(QStringLiteral("/opt/qeltrix/qeltrix;"));
-        window->show();
-        window->startUp();
-        return QTest::qWaitFor([&] { return window->workSession().operador.loggedIn(); }, kWaitMs) &&
-               window->abrirCliente(client);
+        window = test::loggedInWindow(level, prompts, [this](QDialog &dialog) { return chooseBackup(dialog); });
+        return window && window->abrirCliente(client);
     }
 
     // The backup list: picks the row of `chosen` and presses Ok.
@@ -128,15 +121,7 @@ protected:
                          .arg(item));
     }
 
-    QString changesOf(int action)
-    {
-        const Result<QVariant> text =
-            db::Query(db(), "SELECT a.HSA_TEXTO FROM HISTORICO h JOIN HISTALTERA a ON a.HSA_CODHIST = h.HST_CODIGO "
-                            "WHERE h.HST_EVENTO = ? ORDER BY h.HST_CODIGO DESC")
-                .bind(action)
-                .value();
-        return text ? text->toString() : QString();
-    }
+    QString changesOf(int action) { return test::newestChangesText(db(), action); }
 
     int client = 0;
     editor::EditorRecord older{};

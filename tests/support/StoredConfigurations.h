@@ -6,9 +6,11 @@
 #include "db/Sql.h"
 #include "editor/ConfigStore.h"
 #include "editor/EditorRecord.h"
+#include "editor/NortakRecord.h"
 #include "editor/RecordMapping.h"
 
 #include <QSqlDatabase>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,18 @@ inline qint64 storeConfiguration(const QSqlDatabase &db, qint64 client, qint64 o
     editor::RegistroParaImagem(record, image, model, firmware);
     const Result<qint64> code =
         editor::insertConfiguration(db, client, operatorCode, image, editor::ImageShape{model, firmware});
+    EXPECT_TRUE(code) << code.errorMessage().toStdString();
+    return code ? *code : 0;
+}
+
+// The same for QEL Nortak: its record turned into its 254241-byte image.
+inline qint64 storeNortakConfiguration(const QSqlDatabase &db, qint64 client, qint64 operatorCode,
+                                       std::uint8_t firmware, const editor::NortakRecord &record)
+{
+    editor::ConfigImage image(editor::kNortakImageSize, 0);
+    editor::nortakRecordToImage(record, image, QTime(12, 0));
+    const Result<qint64> code =
+        editor::insertConfiguration(db, client, operatorCode, image, editor::ImageShape{37, firmware});
     EXPECT_TRUE(code) << code.errorMessage().toStdString();
     return code ? *code : 0;
 }

@@ -3,9 +3,11 @@
 #include "base/Language.h"
 #include "base/ModelCatalogue.h"
 #include "base/TextHelpers.h"
+#include "editor/NortakChanges.h"
 #include "editor/RecordMapping.h"
 #include "editor/ui/ConfigurationFields.h"
 #include "editor/ui/TFrameProgramacao.h"
+#include "editor/ui/TFrameProgramacaoQELNortak.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -15,56 +17,78 @@
 
 namespace qel {
 
-BackupConfigPage::BackupConfigPage(editor::EditorHost host, editor::ConfigurationReader &reader, QWidget *parent)
-    : QWidget(parent), m_reader(reader)
+BackupDifferences::BackupDifferences(QTabWidget &pager, QWidget *parent) : QWidget(parent), m_pager(pager)
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    m_frame = new editor::TFrameProgramacao(splitter);
-    m_frame->setObjectName(QStringLiteral("backupEditor"));
-    m_frame->setHost(std::move(host));
-    // A backup on show never asks the operator anything.
-    m_frame->setMessageSink([](const QString &, const QString &) {});
-    auto *side = new QWidget(splitter);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(4, 0, 0, 0);
-    m_title = new QLabel(side);
+    layout->setContentsMargins(4, 0, 0, 0);
+    m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("backupDifferencesTitle"));
     m_title->setWordWrap(true);
-    m_list = new QListWidget(side);
+    m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("backupDifferences"));
     m_list->setWordWrap(true);
     m_list->setAlternatingRowColors(true);
-    sideLayout->addWidget(m_title);
-    sideLayout->addWidget(m_list, 1);
-    splitter->addWidget(m_frame);
-    splitter->addWidget(side);
-    // The pages keep most of the width; the list reads well in a quarter.
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({900, 300});
-    layout->addWidget(splitter);
-
-    // A difference picked in the list shows its page.
+    layout->addWidget(m_title);
+    layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= m_changes.size())
             return;
-        QTabWidget *pager = m_frame->pager();
-        for (int i = 0; i < pager->count(); ++i) {
-            if (pager->tabText(i).remove(QLatin1Char('&')) == m_changes[row].page) {
-                pager->setCurrentIndex(i);
+        for (int i = 0; i < m_pager.count(); ++i) {
+            if (m_pager.tabText(i).remove(QLatin1Char('&')) == m_changes[row].page) {
+                m_pager.setCurrentIndex(i);
                 break;
             }
         }
     });
 }
 
-BackupConfigPage::~BackupConfigPage() = default;
-
-Status BackupConfigPage::mostra(const BackupClient &client, qint64 code, const editor::EditorRecord &current)
+void BackupDifferences::show(QList<editor::FieldChange> changes, int unshownBytes)
 {
-    const QSqlDatabase db = m_frame->core().host().database ? m_frame->core().host().database() : QSqlDatabase();
+    m_changes = std::move(changes);
+    m_list->clear();
+    for (const editor::FieldChange &change : m_changes)
+        m_list->addItem(editor::changeText(change));
+    QString title = m_changes.isEmpty()
+                        ? Translate(QStringLiteral("Nenhuma diferença em relação à configuração atual"))
+                        : Translate(QStringLiteral("Diferenças entre o backup e a configuração atual")) +
+                              QStringLiteral(": %1").arg(m_changes.size());
+    // Bytes no page shows matter only when no field differs: a restore then
+    // still has something to store.
+    if (m_changes.isEmpty() && unshownBytes > 0) {
+        title += QLatin1Char('\n') + Translate(QStringLiteral("Bytes diferentes fora das páginas")) +
+                 QStringLiteral(": %1").arg(unshownBytes);
+    }
+    m_title->setText(title);
+}
+
+template <class Frame, class Record>
+BackupView<Frame, Record>::BackupView(editor::EditorHost host, QWidget *parent) : QWidget(parent)
+{
+    m_frame = new Frame(this);
+    m_frame->setHost(std::move(host));
+    m_frame->setObjectName(QStringLiteral("backupEditor"));
+    // A backup on show never asks the operator anything.
+    m_frame->setMessageSink([](const QString &, const QString &) {});
+    // The pages keep most of the width; the list reads well in a quarter.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    m_differences = new BackupDifferences(*m_frame->pager(), splitter);
+    splitter->addWidget(m_frame);
+    splitter->addWidget(m_differences);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({900, 300});
+    layout->addWidget(splitter);
+}
+
+template <class Frame, class Record> BackupView<Frame, Record>::~BackupView() = default;
+
+template <class Frame, class Record>
+Status BackupView<Frame, Record>::mostra(const BackupClient &client, qint64 code, const Record &current)
+{
+    auto &core = m_frame->core();
+    const QSqlDatabase db = core.host().database ? core.host().database() : QSqlDatabase();
     Result<editor::ImageShape> shape = editor::configurationShape(db, code);
     if (!shape)
         return shape.error();
@@ -72,9 +96,8 @@ Status BackupConfigPage::mostra(const BackupClient &client, qint64 code, const e
     if (shape->model && *shape->model == client.model && shape->firmware)
         shown.firmware = static_cast<std::uint8_t>(*shape->firmware);
 
-    editor::ProgramacaoCore &core = m_frame->core();
     // What the frame holds now stays if the row cannot be read.
-    const editor::EditorRecord previous = m_record;
+    const auto previous = std::make_unique<Record>(m_record);
     const editor::ConfigImage previousImage = m_image;
     core.model = shown.model;
     core.firmware = shown.firmware;
@@ -84,8 +107,8 @@ Status BackupConfigPage::mostra(const BackupClient &client, qint64 code, const e
     core.reference = &m_current;
     core.image = &m_image;
     core.readOnly = true;
-    if (const Status read = m_frame->LerConfiguracoes(code); !read) {
-        m_record = previous;
+    if (const Status read = core.LerConfiguracoes(code); !read) {
+        m_record = *previous;
         m_image = previousImage;
         return read;
     }
@@ -103,7 +126,7 @@ Status BackupConfigPage::mostra(const BackupClient &client, qint64 code, const e
     return {};
 }
 
-void BackupConfigPage::comparaCom(const editor::EditorRecord &current)
+template <class Frame, class Record> void BackupView<Frame, Record>::comparaCom(const Record &current)
 {
     if (m_code == 0)
         return;
@@ -112,26 +135,49 @@ void BackupConfigPage::comparaCom(const editor::EditorRecord &current)
     fillDifferences();
 }
 
-void BackupConfigPage::fillDifferences()
+template <class Frame, class Record> QListWidget *BackupView<Frame, Record>::differences() const
 {
-    const editor::ConfigurationReader::Comparison comparison =
-        m_reader.compare(m_client.model, m_client.firmware, m_client.operatorLevel, m_record, m_current);
-    m_changes = comparison.changes;
-    m_unshown = comparison.unshownBytes;
-    m_list->clear();
-    for (const editor::FieldChange &change : m_changes)
-        m_list->addItem(editor::changeText(change));
-    QString title = m_changes.isEmpty()
-                        ? Translate(QStringLiteral("Nenhuma diferença em relação à configuração atual"))
-                        : Translate(QStringLiteral("Diferenças entre o backup e a configuração atual")) +
-                              QStringLiteral(": %1").arg(m_changes.size());
-    // Bytes no page shows matter only when no field differs: a restore then
-    // still has something to store.
-    if (m_changes.isEmpty() && m_unshown > 0) {
-        title += QLatin1Char('\n') + Translate(QStringLiteral("Bytes diferentes fora das páginas")) +
-                 QStringLiteral(": %1").arg(m_unshown);
+    return m_differences->list();
+}
+
+template <class Frame, class Record> const QList<editor::FieldChange> &BackupView<Frame, Record>::changes() const
+{
+    return m_differences->changes();
+}
+
+template <class Frame, class Record> void BackupView<Frame, Record>::fillDifferences()
+{
+    auto [changes, unshown] = compare(m_record, m_current);
+    m_differences->show(std::move(changes), unshown);
+}
+
+template class BackupView<editor::TFrameProgramacao, editor::EditorRecord>;
+template class BackupView<editor::TFrameProgramacaoQELNortak, editor::NortakRecord>;
+
+BackupConfigPage::BackupConfigPage(editor::EditorHost host, editor::ConfigurationReader &reader, QWidget *parent)
+    : BackupView(std::move(host), parent), m_reader(reader)
+{
+}
+
+std::pair<QList<editor::FieldChange>, int> BackupConfigPage::compare(const editor::EditorRecord &backup,
+                                                                     const editor::EditorRecord &current)
+{
+    editor::ConfigurationReader::Comparison comparison =
+        m_reader.compare(client().model, client().firmware, client().operatorLevel, backup, current);
+    return {std::move(comparison.changes), comparison.unshownBytes};
+}
+
+NortakBackupPage::NortakBackupPage(editor::EditorHost host, QWidget *parent) : BackupView(std::move(host), parent) {}
+
+std::pair<QList<editor::FieldChange>, int> NortakBackupPage::compare(const editor::NortakRecord &backup,
+                                                                     const editor::NortakRecord &current)
+{
+    editor::NortakComparison comparison = editor::compareNortak(backup, current);
+    if (client().operatorLevel > 1) {
+        const QString passwords = Translate(QStringLiteral("Senhas"));
+        comparison.changes.removeIf([&](const editor::FieldChange &change) { return change.page == passwords; });
     }
-    m_title->setText(title);
+    return {std::move(comparison.changes), comparison.unshownBytes};
 }
 
 QString backupRefusal(const editor::ImageShape &shape, const BackupClient &client)
@@ -143,8 +189,9 @@ QString backupRefusal(const editor::ImageShape &shape, const BackupClient &clien
                QLatin1Char('\n') + Translate(QStringLiteral("Não é possível recuperá-lo sobre a configuração atual."));
     }
     // Another firmware version matters where it lays the record out
-    // otherwise.
-    if (shape.firmware && *shape.firmware != client.firmware &&
+    // otherwise (QEL Nortak's record is the same for every version).
+    const bool nortak = modelInfo(client.model).editorFrame == EditorFrameKind::ProgramacaoQELNortak;
+    if (!nortak && shape.firmware && *shape.firmware != client.firmware &&
         !editor::sameRecordLayout(client.model, static_cast<std::uint8_t>(*shape.firmware), client.firmware)) {
         return Translate(QStringLiteral("Este backup foi gravado para outra versão de firmware")) +
                QStringLiteral(" (%1).").arg(FirmwareVersionText(static_cast<std::uint8_t>(*shape.firmware))) +
@@ -165,6 +212,16 @@ QString changesAgainstStored(editor::ConfigurationReader &reader, const QSqlData
     // Every page counts here, the passwords too: the line names pages, never
     // values.
     return editor::changeSummary(reader.compare(client.model, client.firmware, 1, *stored, record).changes);
+}
+
+QString changesAgainstStored(const QSqlDatabase &db, qint64 storedCode, const editor::NortakRecord &record)
+{
+    if (storedCode <= 0)
+        return {};
+    const Result<editor::NortakRecord> stored = editor::readNortakRecord(db, storedCode);
+    if (!stored)
+        return {};
+    return editor::changeSummary(editor::compareNortak(*stored, record).changes);
 }
 
 } // namespace qel

@@ -30,6 +30,7 @@
 #include "shell/session/CommandLine.h"
 #include "shell/ui/BackupViews.h"
 #include "shell/ui/FrameEditor.h"
+#include "shell/ui/NortakUserDialogs.h"
 #include "shell/ui/TFormSobre.h"
 #include "tools/CommSettings.h"
 #include "tools/ui/TFormConfig.h"
@@ -133,15 +134,18 @@ TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidge
     };
 
     buildWindow();
-    m_frameEditor = std::make_unique<FrameEditorOf<editor::TFrameProgramacao>>(*m_editor);
-    m_frameEditor->setChangesToSend([this]() -> QString {
-        if (!m_dados->isConnected() || !m_editor->core().record)
+    // An upload says what it changes against the newest stored configuration.
+    const auto changesToSend = [this]() -> QString {
+        if (!m_dados->isConnected())
             return {};
         const Result<qint64> newest = editor::newestConfiguration(m_dados->database(), workSession().clientCode);
-        return newest ? changesAgainst(*newest, *m_editor->core().record) : QString();
-    });
+        return newest ? changesOfEditor(*newest) : QString();
+    };
+    m_frameEditor = std::make_unique<FrameEditorOf<editor::TFrameProgramacao>>(*m_editor);
+    m_frameEditor->setChangesToSend(changesToSend);
     m_controller->setEditor(EditorFrameKind::Programacao, m_frameEditor.get());
     m_nortakFrameEditor = std::make_unique<FrameEditorOf<editor::TFrameProgramacaoQELNortak>>(*m_nortakEditor);
+    m_nortakFrameEditor->setChangesToSend(changesToSend);
     m_controller->setEditor(EditorFrameKind::ProgramacaoQELNortak, m_nortakFrameEditor.get());
     m_controller->setOnlineEnder([this] { m_online->SolicitaEncerramento(); });
     // Queued: the box is shown once the answer that brought it is handled.
@@ -353,8 +357,7 @@ void TFormMain::buildWindow()
     connect(m_pages, &QTabWidget::currentChanged, this,
             [this](int index) { m_controller->online().setPageVisible(index == Online); });
     m_editorStack = new QStackedWidget(m_pages);
-    m_editor = new editor::TFrameProgramacao(m_editorStack);
-    m_editor->setHost(editor::EditorHost{
+    const editor::EditorHost editorHost{
         [this] { return m_dados->database(); }, [this] { return qint64(workSession().operador.codigo); },
         [this](int action, qint64 item) {
             // A stored edit says what it changed against the row before it.
@@ -362,12 +365,14 @@ void TFormMain::buildWindow()
             if (action == history_action::AlteracaoConfiguracao && m_dados->isConnected()) {
                 const Result<qint64> previous =
                     editor::previousConfiguration(m_dados->database(), workSession().clientCode, item);
-                if (previous && m_editor->core().record)
-                    changes = changesAgainst(*previous, *m_editor->core().record);
+                if (previous)
+                    changes = changesOfEditor(*previous);
             }
             gravaHistorico(action, item, changes);
         },
-        [this] { (void)m_dados->recoverAfterError(); }});
+        [this] { (void)m_dados->recoverAfterError(); }};
+    m_editor = new editor::TFrameProgramacao(m_editorStack);
+    m_editor->setHost(editorHost);
     // The editor's messages (a refused save, say) are the window's own boxes.
     m_editor->setMessageSink([this](const QString &caption, const QString &text) {
         if (m_prompter.show)
@@ -422,10 +427,16 @@ void TFormMain::buildWindow()
             &TFrameEventos::eventosRecebidos);
     m_nortakEditor = new editor::TFrameProgramacaoQELNortak(m_editorStack);
     m_nortakEditor->setObjectName(QStringLiteral("nortakEditor"));
-    m_nortakEditor->setHost(editor::EditorHost{[this] { return m_dados->database(); },
-                                               [this] { return qint64(workSession().operador.codigo); },
-                                               [this](int action, qint64 item) { gravaHistorico(action, item); },
-                                               [this] { (void)m_dados->recoverAfterError(); }});
+    m_nortakEditor->setHost(editorHost);
+    // Its "&Novo" and "&Apagar" ask through the panel-user dialogs.
+    connectNortakUserDialogs(*m_nortakEditor->passwordsPage(), this,
+                             Prompter{[this](QWidget *parent, const QString &caption, const QString &text) {
+                                          if (m_prompter.show)
+                                              m_prompter.show(parent, caption, text);
+                                      },
+                                      {},
+                                      {}},
+                             [this](QDialog &dialog) { return runModal(dialog); });
     m_nortakEditor->setMessageSink([this](const QString &caption, const QString &text) {
         if (m_prompter.show)
             m_prompter.show(this, caption, text);
@@ -989,18 +1000,30 @@ void TFormMain::abrirBackup()
 bool TFormMain::mostraBackupConfiguracao(qint64 code, const QString &date)
 {
     const session::WorkSession &s = workSession();
-    if (!s.clientOpen() || !m_editor->core().record)
+    const bool nortak = nortakClient();
+    if (!s.clientOpen() || !(nortak ? m_nortakEditor->core().record != nullptr : m_editor->core().record != nullptr))
         return false;
-    if (!m_reader)
-        m_reader = std::make_unique<editor::ConfigurationReader>();
-    if (!m_backupConfig) {
-        editor::EditorHost host{
-            [this] { return m_dados->database(); }, {}, {}, [this] { (void)m_dados->recoverAfterError(); }};
-        m_backupConfig = new BackupConfigPage(std::move(host), *m_reader, m_pageWidgets[BackupProgramacao]);
-        m_pageWidgets[BackupProgramacao]->layout()->addWidget(m_backupConfig);
+    const editor::EditorHost host{
+        [this] { return m_dados->database(); }, {}, {}, [this] { (void)m_dados->recoverAfterError(); }};
+    QWidget *holder = m_pageWidgets[BackupProgramacao];
+    if (nortak && !m_nortakBackup) {
+        m_nortakBackup = new NortakBackupPage(host, holder);
+        holder->layout()->addWidget(m_nortakBackup);
+    } else if (!nortak && !m_backupConfig) {
+        if (!m_reader)
+            m_reader = std::make_unique<editor::ConfigurationReader>();
+        m_backupConfig = new BackupConfigPage(host, *m_reader, holder);
+        holder->layout()->addWidget(m_backupConfig);
     }
+    // The page shows the view of the open client's editor.
+    if (m_backupConfig)
+        m_backupConfig->setVisible(!nortak);
+    if (m_nortakBackup)
+        m_nortakBackup->setVisible(nortak);
     const BackupClient client = backupClient();
-    if (const Status shown = m_backupConfig->mostra(client, code, *m_editor->core().record); !shown) {
+    const Status shown = nortak ? m_nortakBackup->mostra(client, code, *m_nortakEditor->core().record)
+                                : m_backupConfig->mostra(client, code, *m_editor->core().record);
+    if (!shown) {
         message(captionErro(), Translate(QStringLiteral("Não foi possível ler o backup")) + QStringLiteral("\n\n") +
                                    shown.errorMessage());
         return false;
@@ -1033,6 +1056,22 @@ bool TFormMain::mostraBackupMensagens(qint64 code, const QString &date)
     return true;
 }
 
+namespace {
+
+// The question before a stored configuration replaces the one in edition.
+QString restoreQuestion()
+{
+    return Translate(QStringLiteral(
+               "A configuração de backup em aberto será gravada sobre a configuração atual sobrepondo as informações em edição.")) +
+           QStringLiteral("\n\n") +
+           Translate(
+               QStringLiteral("Não será possível recuperar as informações da configuração atualmente em edição")) +
+           QStringLiteral("\n\n") + Translate(QStringLiteral("Confirma recuperação da configuração de backup")) +
+           QStringLiteral(" ?");
+}
+
+} // namespace
+
 void TFormMain::recuperarBackup()
 {
     const session::WorkSession &s = workSession();
@@ -1046,21 +1085,16 @@ void TFormMain::recuperarBackup()
             return;
         page = m_backupOpened ? BackupProgramacao : BackupMensagens;
     }
-    if (page == BackupProgramacao && m_backupOpened && m_backupConfig && m_editor->core().record) {
+    if (page == BackupProgramacao && m_backupOpened && nortakClient()) {
+        if (!restoreNortakBackup())
+            return;
+    } else if (page == BackupProgramacao && m_backupOpened && m_backupConfig && m_editor->core().record) {
         const BackupClient client = backupClient();
         if (const QString refusal = backupRefusal(m_backupConfig->shape(), client); !refusal.isEmpty()) {
             message(captionAviso(), refusal);
             return;
         }
-        const QString text =
-            Translate(QStringLiteral(
-                "A configuração de backup em aberto será gravada sobre a configuração atual sobrepondo as informações em edição.")) +
-            QStringLiteral("\n\n") +
-            Translate(
-                QStringLiteral("Não será possível recuperar as informações da configuração atualmente em edição")) +
-            QStringLiteral("\n\n") + Translate(QStringLiteral("Confirma recuperação da configuração de backup")) +
-            QStringLiteral(" ?");
-        if (!confirm(text))
+        if (!confirm(restoreQuestion()))
             return;
         editor::EditorRecord &record = *m_editor->core().record;
         const bool differs = record != m_backupConfig->record();
@@ -1097,12 +1131,45 @@ void TFormMain::recuperarBackup()
     applyControls();
 }
 
+bool TFormMain::restoreNortakBackup()
+{
+    if (!m_nortakBackup || !m_nortakEditor->core().record)
+        return false;
+    if (const QString refusal = backupRefusal(m_nortakBackup->shape(), backupClient()); !refusal.isEmpty()) {
+        message(captionAviso(), refusal);
+        return false;
+    }
+    if (!confirm(restoreQuestion()))
+        return false;
+    editor::NortakRecord &record = *m_nortakEditor->core().record;
+    const bool differs = record != m_nortakBackup->record();
+    record = m_nortakBackup->record();
+    m_nortakEditor->CarregaPaginas(0);
+    m_nortakEditor->CarregaCoresPaginas();
+    if (differs)
+        m_nortakEditor->core().changed = true;
+    gravaHistorico(history_action::RecuperacaoBackup, m_nortakBackup->code());
+    m_nortakBackup->comparaCom(record);
+    return true;
+}
+
 BackupClient TFormMain::backupClient() const
 {
     // The firmware the editor maps the client's configuration with: stored
     // rows are compared and restored as the editor reads them.
     const session::WorkSession &s = workSession();
-    return BackupClient{s.clientCode, static_cast<std::uint8_t>(s.model), m_editor->core().firmware, s.operador.perfil};
+    const std::uint8_t firmware = nortakClient() ? m_nortakEditor->core().firmware : m_editor->core().firmware;
+    return BackupClient{s.clientCode, static_cast<std::uint8_t>(s.model), firmware, s.operador.perfil};
+}
+
+QString TFormMain::changesOfEditor(qint64 storedCode)
+{
+    if (nortakClient()) {
+        const editor::NortakRecord *record = m_nortakEditor->core().record;
+        return record ? changesAgainstStored(m_dados->database(), storedCode, *record) : QString();
+    }
+    const editor::EditorRecord *record = m_editor->core().record;
+    return record ? changesAgainst(storedCode, *record) : QString();
 }
 
 QString TFormMain::changesAgainst(qint64 storedCode, const editor::EditorRecord &record)

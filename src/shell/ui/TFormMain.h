@@ -39,6 +39,7 @@ class DevicesFrame;
 class TFrameEventos;
 class TFrameMensagens;
 class BackupConfigPage;
+class NortakBackupPage;
 struct BackupClient;
 namespace editor {
 class TFrameProgramacao;
@@ -134,6 +135,7 @@ public:
     QPushButton *restoreButton() const { return m_btnRecuperar; }
     // The backup views, made on the first opening (null before).
     BackupConfigPage *backupConfigPage() const { return m_backupConfig; }
+    NortakBackupPage *nortakBackupPage() const { return m_nortakBackup; }
     TFrameMensagens *backupMessagesPage() const { return m_backupMessages; }
     TFrameMensagens *messagesPage() const { return m_messagesFrame; }
     QAction *downloadPageAction() const { return m_downloadPageAction; }
@@ -198,6 +200,9 @@ private:
     // What `record` changes against stored configuration `storedCode` of the
     // open client, for the history.
     QString changesAgainst(qint64 storedCode, const editor::EditorRecord &record);
+    // The same for the open client's record in whichever editor it is.
+    QString changesOfEditor(qint64 storedCode);
+    bool restoreNortakBackup();
 
     std::unique_ptr<TMDados> m_dados;
     std::unique_ptr<SystemClock> m_ownClock; // when no clock was given
@@ -252,6 +257,7 @@ private:
     // the backup views and what reads configurations field by field
     std::unique_ptr<editor::ConfigurationReader> m_reader;
     BackupConfigPage *m_backupConfig = nullptr;
+    NortakBackupPage *m_nortakBackup = nullptr;
     TFrameMensagens *m_backupMessages = nullptr;
     bool m_eventsStarted = false;
     // the pages the operator opened with their buttons
