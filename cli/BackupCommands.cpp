@@ -7,6 +7,8 @@
 #include "db/TMDados.h"
 #include "editor/ConfigStore.h"
 #include "editor/FieldDiff.h"
+#include "editor/NortakChanges.h"
+#include "editor/NortakCore.h"
 #include "editor/ui/ConfigurationFields.h"
 #include "operators/OperatorSession.h"
 #include "records/BackupList.h"
@@ -205,13 +207,45 @@ std::variant<qint64, int> configurationRow(const QSqlDatabase &db, int client, c
     return qint64(*code);
 }
 
+// The fields of two stored rows that differ, and the bytes no field shows:
+// read off the common editor's pages, or QEL Nortak's user table. The
+// operator's level decides whether the passwords pages are read.
+struct Comparison {
+    QList<editor::FieldChange> changes;
+    int unshownBytes = 0;
+};
+
+Result<Comparison> compareRows(const QSqlDatabase &db, const Checked &checked, const qint64 (&rows)[2],
+                               std::uint8_t firmware)
+{
+    if (modelInfo(checked.client.model).editorFrame == EditorFrameKind::ProgramacaoQELNortak) {
+        auto records = std::make_unique<std::array<editor::NortakRecord, 2>>();
+        for (int i = 0; i < 2; ++i) {
+            Result<editor::NortakRecord> record = editor::readNortakRecord(db, rows[i]);
+            if (!record)
+                return record.error();
+            (*records)[i] = *record;
+        }
+        editor::NortakComparison comparison = editor::compareNortak((*records)[0], (*records)[1]);
+        editor::keepVisiblePages(comparison, checked.actor.perfil);
+        return Comparison{std::move(comparison.changes), comparison.unshownBytes};
+    }
+    editor::EditorRecord records[2];
+    for (int i = 0; i < 2; ++i) {
+        Result<editor::EditorRecord> record =
+            editor::readConfigurationRecord(db, rows[i], checked.client.model, firmware);
+        if (!record)
+            return record.error();
+        records[i] = *record;
+    }
+    editor::ConfigurationReader reader;
+    editor::ConfigurationReader::Comparison comparison =
+        reader.compare(checked.client.model, firmware, checked.actor.perfil, records[0], records[1]);
+    return Comparison{std::move(comparison.changes), comparison.unshownBytes};
+}
+
 int runDiff(const Request &request, const QSqlDatabase &db, const Checked &checked, Io &io)
 {
-    // The fields are read off the common editor's pages; a model with an
-    // editor of its own has none of them.
-    if (modelInfo(checked.client.model).editorFrame != EditorFrameKind::Programacao)
-        return kReport.refuse(io, QStringLiteral("%1 configurations are not compared field by field yet")
-                                      .arg(ModelName(checked.client.model)));
     qint64 rows[2] = {};
     const QString texts[2] = {request.from, request.to};
     std::optional<int> firmwares[2];
@@ -235,36 +269,28 @@ int runDiff(const Request &request, const QSqlDatabase &db, const Checked &check
     const std::uint8_t firmware = firmwares[0] && firmwares[0] == firmwares[1]
                                       ? static_cast<std::uint8_t>(*firmwares[0])
                                       : checked.client.firmware;
-    editor::EditorRecord records[2];
-    for (int i = 0; i < 2; ++i) {
-        Result<editor::EditorRecord> record =
-            editor::readConfigurationRecord(db, rows[i], checked.client.model, firmware);
-        if (!record)
-            return kReport.fail(io, record.errorMessage());
-        records[i] = *record;
-    }
-    editor::ConfigurationReader reader;
-    const editor::ConfigurationReader::Comparison comparison =
-        reader.compare(checked.client.model, firmware, checked.actor.perfil, records[0], records[1]);
+    const Result<Comparison> comparison = compareRows(db, checked, rows, firmware);
+    if (!comparison)
+        return kReport.fail(io, comparison.errorMessage());
     if (request.json) {
         const QJsonObject object{{QStringLiteral("client"), request.client},
                                  {QStringLiteral("from"), rows[0]},
                                  {QStringLiteral("to"), rows[1]},
-                                 {QStringLiteral("changes"), editor::changesJson(comparison.changes)},
-                                 {QStringLiteral("unshownBytes"), comparison.unshownBytes}};
+                                 {QStringLiteral("changes"), editor::changesJson(comparison->changes)},
+                                 {QStringLiteral("unshownBytes"), comparison->unshownBytes}};
         io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         return 0;
     }
-    for (const editor::FieldChange &change : comparison.changes)
+    for (const editor::FieldChange &change : comparison->changes)
         io.out << editor::changeText(change) << '\n';
-    if (comparison.changes.isEmpty())
+    if (comparison->changes.isEmpty())
         io.out << "no field differs\n";
-    if (comparison.unshownBytes > 0)
-        io.out << comparison.unshownBytes << " byte(s) differ where no page shows them\n";
+    if (comparison->unshownBytes > 0)
+        io.out << comparison->unshownBytes << " byte(s) differ where no page shows them\n";
     return 0;
 }
 
-int runExport(const Request &request, const QSqlDatabase &db, Io &io)
+int runExport(const Request &request, const QSqlDatabase &db, std::uint8_t model, Io &io)
 {
     if (const auto why = outputProblem(request.out))
         return kReport.fail(io, *why);
@@ -283,7 +309,9 @@ int runExport(const Request &request, const QSqlDatabase &db, Io &io)
         auto row = configurationRow(db, request.client, request.from, io);
         if (const int *code = std::get_if<int>(&row))
             return *code;
-        const Result<editor::ConfigImage> image = editor::readConfigurationImage(db, std::get<qint64>(row));
+        // The model's whole image: QEL Nortak's is far larger than the others'.
+        const Result<editor::ConfigImage> image =
+            editor::readConfigurationImage(db, std::get<qint64>(row), modelInfo(model).configImageSize);
         if (!image)
             return kReport.fail(io, image.errorMessage());
         bytes = QByteArray(reinterpret_cast<const char *>(image->data()), static_cast<qsizetype>(image->size()));
@@ -320,7 +348,7 @@ int runBackupsWithInput(const QStringList &args, Io &io, QTextStream &in)
     case Action::Diff:
         return runDiff(request, db, std::get<Checked>(checked), io);
     case Action::Export:
-        return runExport(request, db, io);
+        return runExport(request, db, std::get<Checked>(checked).client.model, io);
     }
     return 2;
 }

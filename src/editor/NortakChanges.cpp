@@ -254,4 +254,12 @@ NortakComparison compareNortak(const NortakRecord &before, const NortakRecord &a
     return result;
 }
 
+void keepVisiblePages(NortakComparison &comparison, int operatorLevel, const NortakTranslate &translate)
+{
+    if (operatorLevel <= 1)
+        return;
+    const QString passwords = translate(QStringLiteral("Senhas"));
+    comparison.changes.removeIf([&](const FieldChange &change) { return change.page == passwords; });
+}
+
 } // namespace qel::editor

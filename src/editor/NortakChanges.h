@@ -39,4 +39,8 @@ struct NortakComparison {
 NortakComparison compareNortak(const NortakRecord &before, const NortakRecord &after,
                                const NortakTranslate &translate = Translate);
 
+// Leaves what an operator of `operatorLevel` may see: the "Senhas" page, as
+// its tab, is for level 1 only.
+void keepVisiblePages(NortakComparison &comparison, int operatorLevel, const NortakTranslate &translate = Translate);
+
 } // namespace qel::editor

@@ -6,6 +6,7 @@
 
 #include "base/ModelCatalogue.h"
 #include "db/Sql.h"
+#include "editor/NortakUsers.h"
 #include "records/MessageStore.h"
 #include "support/CliRun.h"
 #include "support/QelTestDatabase.h"
@@ -160,12 +161,44 @@ TEST_F(BackupsCommand, RefusesWhatItMayNotShowOrCannotFind)
     }
 }
 
-TEST_F(BackupsCommand, QelNortakConfigurationsAreNotComparedYet)
+// QEL Nortak's rows are compared by its users, and exported whole.
+TEST_F(BackupsCommand, QelNortakRowsAreComparedByUserAndExportedWhole)
 {
-    test::setClientPanel(db(), client, QELNortak, 0x30);
-    EXPECT_EQ(backups({"diff", c(), QString::number(oldest), "current", "--as", "sara"}), 3);
-    EXPECT_TRUE(err.contains("QEL Nortak")) << err.toStdString();
-    EXPECT_TRUE(out.isEmpty());
+    addOperator("Ana", "ana", "senha-adm", 1);
+    const int galpao = addClient("Galpão", "Galpão");
+    test::setClientPanel(db(), galpao, QELNortak, 0x30);
+    auto before = std::make_unique<editor::NortakRecord>();
+    for (int n = 1; n <= 30; ++n)
+        editor::setSlotCode(*before, n, QString::number(3000 + n));
+    auto after = std::make_unique<editor::NortakRecord>(*before);
+    editor::setSlotCode(*after, 3, QStringLiteral("9999"));
+    editor::setPasswordRight(*after, editor::nortak::PermiteAtivar, 25, true);
+    editor::setOutputPermission(*after, editor::nortak::wiredOutput(3), 25, true);
+    const qint64 first = test::storeNortakConfiguration(db(), galpao, sara, 0x30, *before);
+    const qint64 second = test::storeNortakConfiguration(db(), galpao, sara, 0x30, *after);
+    const QStringList diff = {"diff", QString::number(galpao), QString::number(first), QString::number(second)};
+
+    ASSERT_EQ(backups(diff + QStringList{"--as", "ana"}, "senha-adm\n"), 0) << err.toStdString();
+    EXPECT_EQ(out, "Senhas / Usuário 3 / Senha: alterado\n"
+                   "Senhas / Usuário 25 / Permite Ativar: N → Y\n"
+                   "PGM de usuário / PGM / Usuário 25 / 03: N → Y\n");
+    EXPECT_FALSE(out.contains("9999")) << "codes never leave";
+    // A supervisor sees no passwords page.
+    ASSERT_EQ(backups(diff + QStringList{"--as", "sara"}), 0) << err.toStdString();
+    EXPECT_EQ(out, "PGM de usuário / PGM / Usuário 25 / 03: N → Y\n");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("nortak.bin");
+    ASSERT_EQ(backups({"export", QString::number(galpao), QString::number(second), "--as", "sara", "--out", file}), 0)
+        << err.toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const Result<editor::ConfigImage> stored = editor::readConfigurationImage(db(), second, editor::kNortakImageSize);
+    ASSERT_TRUE(stored);
+    const QByteArray bytes = written.readAll();
+    ASSERT_EQ(bytes.size(), 254241);
+    EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char *>(stored->data()), qsizetype(stored->size())));
 }
 
 TEST_F(BackupsCommand, RowsOfAnotherModelAreNotCompared)

@@ -7,8 +7,11 @@
 #include "base/ModelCatalogue.h"
 #include "db/Sql.h"
 #include "editor/ConfigStore.h"
+#include "editor/NortakRecord.h"
+#include "editor/NortakUsers.h"
 #include "editor/RecordMapping.h"
 #include "link/codec/ConnectionKind.h"
+#include "sim/NortakUsers.h"
 #include "sim/PanelMemory.h"
 #include "sim/SimReceiver.h"
 #include "sim/SimTcpPanel.h"
@@ -17,6 +20,7 @@
 #include "support/SimulatorSupport.h"
 
 #include <QTextStream>
+#include <QTime>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -229,6 +233,50 @@ TEST_P(ClientUploadToPanel, AnEditedEntryTimeChangesOnlyItsByteInThePanel)
 
 INSTANTIATE_TEST_SUITE_P(Panels, ClientUploadToPanel, ::testing::ValuesIn(kPanels),
                          [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+
+// QEL Nortak's stored row goes through its own editor: one user's right
+// edited in the stored row reaches the panel, every user reads as before
+// otherwise, and nothing outside the user list changes but that right.
+TEST_F(ClientUploadTest, AQelNortakRowSendsItsUsersAndOnlyTheEditedRight)
+{
+    ASSERT_NO_FATAL_FAILURE(startPanel(model::QELNortak, 0x30));
+    QList<sim::SimUser> users = sim::generatedNortakUsers(300, 11);
+    sim::writeNortakUsers(memory(), users);
+    // A panel keeps the mode bytes of outputs 2..17 alike in its two copies.
+    memory().write(565, memory().read(8613, 16));
+    const int client = addPanelClient("Galpão", model::QELNortak, 0x30);
+    const qint64 downloaded = downloadAndStore(client, model::QELNortak, 0x30);
+    ASSERT_GT(downloaded, 0);
+
+    auto record = std::make_unique<editor::NortakRecord>();
+    auto read = editor::readConfigurationImage(db(), downloaded, editor::kNortakImageSize);
+    ASSERT_TRUE(read) << read.errorMessage().toStdString();
+    editor::ConfigImage image = *read;
+    editor::nortakImageToRecord(image, *record);
+    const bool arms = editor::passwordRight(*record, editor::nortak::PermiteAtivar, 25);
+    editor::setPasswordRight(*record, editor::nortak::PermiteAtivar, 25, !arms);
+    editor::nortakRecordToImage(*record, image, QTime(9, 15));
+    ASSERT_GT(store(client, QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()))), 0);
+
+    const QByteArray before = memory().bytes();
+    ASSERT_EQ(upload(client, {"--as", "ADMIN", "--yes"}, QString::fromLatin1(test::kAdminPassword) + "\n"), 0)
+        << err.toStdString();
+    for (sim::SimUser &user : users) {
+        if (user.number == 25)
+            user.rights ^= sim::NortakArm;
+    }
+    std::sort(users.begin(), users.end(), [](const auto &a, const auto &b) { return a.number < b.number; });
+    EXPECT_EQ(sim::readNortakUsers(memory()), users);
+    // "Permite Ativar" is the array at 33536: user 25 is bit 0 of byte 3.
+    std::vector<int> changed;
+    for (int a : changedAddresses(before, memory().bytes(), model::QELNortak)) {
+        const bool stamp = a >= 241048 && a < 241048 + 4096;
+        if (!stamp)
+            changed.push_back(a);
+    }
+    EXPECT_THAT(changed, ElementsAre(33536 + 3));
+    EXPECT_EQ(sentEntries(client), 1);
+}
 
 // Through an IP receiver, a configuration whose first monitoring account is
 // not the account the panel is reached by makes the program ask again; --yes

@@ -173,10 +173,7 @@ std::pair<QList<editor::FieldChange>, int> NortakBackupPage::compare(const edito
                                                                      const editor::NortakRecord &current)
 {
     editor::NortakComparison comparison = editor::compareNortak(backup, current);
-    if (client().operatorLevel > 1) {
-        const QString passwords = Translate(QStringLiteral("Senhas"));
-        comparison.changes.removeIf([&](const editor::FieldChange &change) { return change.page == passwords; });
-    }
+    editor::keepVisiblePages(comparison, client().operatorLevel);
     return {std::move(comparison.changes), comparison.unshownBytes};
 }
 
