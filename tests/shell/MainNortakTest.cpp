@@ -25,6 +25,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QColor>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -248,9 +249,21 @@ TEST_F(MainNortak, ABackupListsItsUsersDifferencesAndIsRestoredIntoTheEditor)
     EXPECT_EQ(lines, (QStringList{"Senhas / Usuário 7 / Expira (horas): 0 → 48",
                                   "Senhas / Usuário 25 / Permite Ativar: N → Y"}));
 
+    // The backup's cells that differ are red.
+    QAbstractItemModel &shown = *view->frame()->passwordsPage()->model();
+    const QModelIndex arm = shown.index(rowOf(25), Page::rightColumn(editor::RightPermiteAtivar));
+    const QModelIndex expiry = shown.index(rowOf(7), Page::ColumnExpira);
+    const QColor red(0xFF, 0x00, 0x00);
+    EXPECT_EQ(shown.data(arm, Qt::ForegroundRole).value<QColor>(), red);
+    EXPECT_EQ(shown.data(expiry, Qt::ForegroundRole).value<QColor>(), red);
+    EXPECT_NE(shown.data(shown.index(rowOf(24), Page::ColumnExpira), Qt::ForegroundRole).value<QColor>(), red);
+
     const int rows = count("SELECT COUNT(*) FROM CONFIGQEL");
     window->restoreButton()->click();
     EXPECT_EQ(*frame().core().record, *older);
+    // Restored, the backup no longer differs anywhere.
+    EXPECT_NE(shown.data(arm, Qt::ForegroundRole).value<QColor>(), red);
+    EXPECT_NE(shown.data(expiry, Qt::ForegroundRole).value<QColor>(), red);
     EXPECT_EQ(grid().data(grid().index(rowOf(7), Page::ColumnExpira)).toString(), "0");
     EXPECT_EQ(view->differences()->count(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIGQEL"), rows) << "stored only by Salvar edição";

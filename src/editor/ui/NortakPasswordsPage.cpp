@@ -35,8 +35,8 @@ constexpr std::array<const char *, NortakPasswordsPage::ColumnCount> kHeaders = 
     QEL_TEXT("Permanente"),
 };
 
-constexpr std::array<int, NortakPasswordsPage::ColumnCount> kWidths = {70, 60, 80, 95, 110, 60, 50, 50, 75,
-                                                                       75, 75, 75, 75, 75,  75, 75, 80};
+constexpr std::array<int, NortakPasswordsPage::ColumnCount> kWidths = {85, 60, 100, 95, 110, 60, 50, 50, 75,
+                                                                       75, 75, 75,  75, 75,  75, 75, 80};
 
 bool allDigits(const QString &text)
 {
@@ -274,6 +274,12 @@ void NortakPasswordsPage::setReadOnly(bool on)
                                      QAbstractItemView::EditKeyPressed);
     m_model->setReadOnly(on);
     updateButtons();
+}
+
+void NortakPasswordsPage::setReference(const NortakRecord *reference)
+{
+    m_reference = reference ? std::make_unique<NortakRecord>(*reference) : nullptr;
+    m_model->setReference(m_reference.get());
 }
 
 void NortakPasswordsPage::setCompare(bool on)

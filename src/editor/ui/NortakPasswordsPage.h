@@ -75,6 +75,8 @@ public:
     // Read-only: no cell takes an edit or a check, both buttons are off.
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
+    // The record the cells are coloured against, copied (null: none).
+    void setReference(const NortakRecord *reference);
     // Whether cells are coloured against the reference record.
     void setCompare(bool on);
 

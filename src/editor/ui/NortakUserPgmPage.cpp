@@ -261,6 +261,13 @@ void NortakUserPgmPage::setReadOnly(bool on)
     m_wirelessModel->setReadOnly(on);
 }
 
+void NortakUserPgmPage::setReference(const NortakRecord *reference)
+{
+    m_reference = reference ? std::make_unique<NortakRecord>(*reference) : nullptr;
+    m_wiredModel->setReference(m_reference.get());
+    m_wirelessModel->setReference(m_reference.get());
+}
+
 void NortakUserPgmPage::setCompare(bool on)
 {
     m_wiredModel->setCompare(on);

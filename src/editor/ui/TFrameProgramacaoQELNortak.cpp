@@ -93,6 +93,11 @@ void TFrameProgramacaoQELNortak::CarregaPaginas(int number)
 
 void TFrameProgramacaoQELNortak::CarregaCoresPaginas()
 {
+    // Against the reference as it is now (a backup view's current
+    // configuration after a restore; the editor's own record after an
+    // upload).
+    m_passwords->setReference(m_core.reference);
+    m_userPgm->setReference(m_core.reference);
     m_passwords->setCompare(m_core.compare);
     m_userPgm->setCompare(m_core.compare);
 }
