@@ -177,18 +177,18 @@ const ByteField *byteFor(std::span<const ByteField> table, const char *control, 
     return rowFor(table, control, model, firmware);
 }
 
-bool loadFlag(const EditorRecord &record, const FlagField &field)
+bool loadFlag(std::span<const std::uint8_t> record, const FlagField &field)
 {
     return (record[field.offset] >> field.bit & 1) != 0;
 }
 
-void saveFlag(EditorRecord &record, const FlagField &field, bool on)
+void saveFlag(std::span<std::uint8_t> record, const FlagField &field, bool on)
 {
     const auto mask = static_cast<std::uint8_t>(1U << field.bit);
     record[field.offset] = static_cast<std::uint8_t>(on ? record[field.offset] | mask : record[field.offset] & ~mask);
 }
 
-int loadBytes(const EditorRecord &record, const ByteField &field)
+int loadBytes(std::span<const std::uint8_t> record, const ByteField &field)
 {
     int value = 0;
     for (int i = 0; i < field.width; ++i)
@@ -196,7 +196,7 @@ int loadBytes(const EditorRecord &record, const ByteField &field)
     return value;
 }
 
-void saveBytes(EditorRecord &record, const ByteField &field, int value)
+void saveBytes(std::span<std::uint8_t> record, const ByteField &field, int value)
 {
     for (int i = field.width - 1; i >= 0; --i, value >>= 8)
         record[field.offset + i] = static_cast<std::uint8_t>(value & 0xFF);

@@ -59,10 +59,11 @@ const FlagField *flagFor(std::span<const FlagField> table, const char *control, 
 const ByteField *byteFor(std::span<const ByteField> table, const char *control, std::uint8_t model,
                          std::uint8_t firmware);
 
-bool loadFlag(const EditorRecord &record, const FlagField &field);
-void saveFlag(EditorRecord &record, const FlagField &field, bool on);
-int loadBytes(const EditorRecord &record, const ByteField &field);
-void saveBytes(EditorRecord &record, const ByteField &field, int value);
+// On any record layout (the common editor's, QEL Nortak's).
+bool loadFlag(std::span<const std::uint8_t> record, const FlagField &field);
+void saveFlag(std::span<std::uint8_t> record, const FlagField &field, bool on);
+int loadBytes(std::span<const std::uint8_t> record, const ByteField &field);
+void saveBytes(std::span<std::uint8_t> record, const ByteField &field, int value);
 
 // Digit-nibble byte of one digit 0..9: 0 is kept as 0xA (in the low nibble).
 int digitNibbleValue(std::uint8_t byte);

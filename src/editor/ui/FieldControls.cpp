@@ -85,13 +85,13 @@ void FlagControls::inicia(std::uint8_t model, std::uint8_t firmware)
     }
 }
 
-void FlagControls::carrega(const EditorRecord &record)
+void FlagControls::carrega(std::span<const std::uint8_t> record)
 {
     for (Box &entry : m_boxes)
         entry.box->setChecked(entry.row ? loadFlag(record, *entry.row) : false);
 }
 
-void FlagControls::salva(EditorRecord &record) const
+void FlagControls::salva(std::span<std::uint8_t> record) const
 {
     for (const Box &entry : m_boxes) {
         if (entry.row)
@@ -151,7 +151,7 @@ void ByteControls::inicia(std::uint8_t model, std::uint8_t firmware)
     }
 }
 
-void ByteControls::carrega(const EditorRecord &record)
+void ByteControls::carrega(std::span<const std::uint8_t> record)
 {
     for (Spin &entry : m_spins) {
         if (entry.row)
@@ -159,7 +159,7 @@ void ByteControls::carrega(const EditorRecord &record)
     }
 }
 
-void ByteControls::salva(EditorRecord &record) const
+void ByteControls::salva(std::span<std::uint8_t> record) const
 {
     for (const Spin &entry : m_spins) {
         if (entry.row)

@@ -29,8 +29,8 @@ public:
 
     // Rebinds and shows or hides the boxes for a model (IniciaPagina).
     void inicia(std::uint8_t model, std::uint8_t firmware);
-    void carrega(const EditorRecord &record);
-    void salva(EditorRecord &record) const;
+    void carrega(std::span<const std::uint8_t> record);
+    void salva(std::span<std::uint8_t> record) const;
     void carregaCores(const std::function<QColor(int offset, int bit)> &colour);
     void desabilita();
 
@@ -54,8 +54,8 @@ public:
                  std::function<void()> changed);
 
     void inicia(std::uint8_t model, std::uint8_t firmware);
-    void carrega(const EditorRecord &record);
-    void salva(EditorRecord &record) const;
+    void carrega(std::span<const std::uint8_t> record);
+    void salva(std::span<std::uint8_t> record) const;
     void carregaCores(const std::function<QColor(int offset, int length)> &colour);
     void desabilita();
     QSpinBox *spin(const char *control) const;

@@ -2,9 +2,11 @@
 
 #include "base/Language.h"
 #include "editor/ui/GridEditors.h"
+#include "editor/ui/NortakPage.h"
 #include "editor/ui/NortakPasswordsPage.h"
 #include "editor/ui/NortakUserPgmPage.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -20,7 +22,21 @@ TFrameProgramacaoQELNortak::TFrameProgramacaoQELNortak(QWidget *parent) : QWidge
     m_pager->setObjectName(QStringLiteral("pgcProgramacao"));
     layout->addWidget(m_pager);
 
+    // The pages in tab order; "Senhas" and "PGM de usuário" take their
+    // places among them.
+    using Factory = NortakPage *(*)(QWidget *);
+    const auto addPages = [this](std::initializer_list<Factory> factories) {
+        for (Factory make : factories) {
+            if (NortakPage *page = make(this)) {
+                m_pages.push_back(page);
+                m_tabs.push_back({page, page->caption()});
+                connect(page, &NortakPage::changed, this, &TFrameProgramacaoQELNortak::marcaAlterado);
+            }
+        }
+    };
+    addPages({newNortakGeral1Page, newNortakGeral2Page, newNortakGeral3Page, newNortakZonasPage});
     m_passwords = new NortakPasswordsPage(this);
+    m_tabs.push_back({m_passwords, "Senhas"});
     m_passwords->setObjectName(QStringLiteral("pgSenhas"));
     connect(m_passwords, &NortakPasswordsPage::changed, this, &TFrameProgramacaoQELNortak::marcaAlterado);
     // Both pages work on the users the passwords page lists.
@@ -28,6 +44,18 @@ TFrameProgramacaoQELNortak::TFrameProgramacaoQELNortak(QWidget *parent) : QWidge
     m_userPgm->setObjectName(QStringLiteral("pgPGMUsuarios"));
     connect(m_userPgm, &NortakUserPgmPage::changed, this, &TFrameProgramacaoQELNortak::marcaAlterado);
     connect(m_passwords, &NortakPasswordsPage::usersChanged, m_userPgm, &NortakUserPgmPage::usersChanged);
+    addPages({newNortakComunicacaoPage, newNortakPgmPage});
+    m_tabs.push_back({m_userPgm, "PGM de usuário"});
+    addPages({newNortakBlocoPgmPage, newNortakPgmProgramadaPage, newNortakMonitoramentoIPPage, newNortakEthernetPage,
+              newNortakGPRSPage, newNortakAtvDtvPage, newNortakFusoHorarioPage, newNortakRondaPage,
+              newNortakBarramentoPage});
+    // "Senha com 6 dígitos" of "Geral 1" turns the codes of "Senhas".
+    if (auto *sixDigits = findChild<QCheckBox *>(QStringLiteral("chkSenhaSeisDigitos"))) {
+        connect(sixDigits, &QCheckBox::toggled, this, [this](bool on) {
+            if (m_loading == 0)
+                m_passwords->setSixDigits(on);
+        });
+    }
 
     m_commentsPage = new QWidget(this);
     m_commentsPage->setObjectName(QStringLiteral("pgComentarios"));
@@ -54,6 +82,8 @@ void TFrameProgramacaoQELNortak::IniciaFrame()
     m_passwords->setReadOnly(false);
     m_userPgm->setReadOnly(false);
     m_comments->setReadOnly(false);
+    for (NortakPage *page : m_pages)
+        page->setReadOnly(false);
     AjustaAbas();
 }
 
@@ -62,12 +92,14 @@ void TFrameProgramacaoQELNortak::AjustaAbas()
     const QScopedValueRollback loading(m_loading, m_loading + 1);
     while (m_pager->count() > 0)
         m_pager->removeTab(0);
-    // The users' codes are for administrators only.
-    if (m_core.operatorLevel <= 1)
-        m_pager->addTab(m_passwords, TranslateCaption(QStringLiteral("Senhas")));
-    else
-        m_passwords->hide();
-    m_pager->addTab(m_userPgm, TranslateCaption(QStringLiteral("PGM de usuário")));
+    for (const Tab &tab : m_tabs) {
+        // The users' codes are for administrators only.
+        if (tab.page == m_passwords && m_core.operatorLevel > 1) {
+            m_passwords->hide();
+            continue;
+        }
+        m_pager->addTab(tab.page, TranslateCaption(QString::fromUtf8(tab.caption)));
+    }
     m_pager->addTab(m_commentsPage, TranslateCaption(QStringLiteral("Comentários")));
 }
 
@@ -78,6 +110,10 @@ void TFrameProgramacaoQELNortak::CarregaPaginas(int number)
     const QScopedValueRollback loading(m_loading, m_loading + 1);
     if (number == 0)
         AjustaAbas();
+    for (NortakPage *page : m_pages) {
+        if (number == 0 || page->number() == number || (number <= 1 && page->number() == 1))
+            page->load(*m_core.record);
+    }
     // The users first: the output permissions are those of the listed users.
     if (number == 0 || number == 5 || number == 11) {
         m_passwords->load(*m_core.record, m_core.reference);
@@ -100,6 +136,10 @@ void TFrameProgramacaoQELNortak::CarregaCoresPaginas()
     m_userPgm->setReference(m_core.reference);
     m_passwords->setCompare(m_core.compare);
     m_userPgm->setCompare(m_core.compare);
+    if (!m_core.record)
+        return;
+    for (NortakPage *page : m_pages)
+        page->colour(*m_core.record, m_core.compare ? m_core.reference : nullptr);
 }
 
 void TFrameProgramacaoQELNortak::RemoveFocoEdicao()
@@ -113,6 +153,8 @@ int TFrameProgramacaoQELNortak::currentPageNumber() const
         return 5;
     if (m_pager->currentWidget() == m_userPgm)
         return 11;
+    if (auto *page = qobject_cast<NortakPage *>(m_pager->currentWidget()))
+        return page->number();
     return 0;
 }
 
@@ -141,6 +183,17 @@ bool TFrameProgramacaoQELNortak::salvaPaginas(bool verify)
             return false;
         }
     }
+    if (verify) {
+        for (NortakPage *page : m_pages) {
+            if (const QString problem = page->verify(); !problem.isEmpty()) {
+                showMessage(Translate(QStringLiteral("Aviso")), problem);
+                m_pager->setCurrentWidget(page);
+                return false;
+            }
+        }
+    }
+    for (NortakPage *page : m_pages)
+        page->save(*m_core.record);
     m_passwords->save(*m_core.record);
     m_userPgm->save(*m_core.record);
     const QString text = m_comments->toPlainText();
@@ -152,6 +205,8 @@ void TFrameProgramacaoQELNortak::DesabilitaEdicao()
 {
     m_passwords->setReadOnly(true);
     m_userPgm->setReadOnly(true);
+    for (NortakPage *page : m_pages)
+        page->setReadOnly(true);
     m_comments->setReadOnly(true);
 }
 

@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPlainTextEdit;
 class QTabWidget;
 
 namespace qel::editor {
 
+class NortakPage;
 class NortakPasswordsPage;
 class NortakUserPgmPage;
 
@@ -27,8 +29,7 @@ class NortakUserPgmPage;
 //   edit-watch timer: temAlteracoes().
 // A backup view is a second one with readOnly and compare set.
 //
-// The pages so far: "Senhas" (operators of level 1), "PGM de usuário" and
-// "Comentários"; the others follow.
+// "Senhas" is shown to operators of level 1 only.
 class TFrameProgramacaoQELNortak : public QWidget {
     Q_OBJECT
 public:
@@ -82,6 +83,14 @@ private:
 
     NortakCore m_core;
     QTabWidget *m_pager = nullptr;
+    // The pages besides the two users' pages, and every page in tab order
+    // with its caption.
+    std::vector<NortakPage *> m_pages;
+    struct Tab {
+        QWidget *page;
+        const char *caption;
+    };
+    std::vector<Tab> m_tabs;
     NortakPasswordsPage *m_passwords = nullptr;
     NortakUserPgmPage *m_userPgm = nullptr;
     QWidget *m_commentsPage = nullptr;

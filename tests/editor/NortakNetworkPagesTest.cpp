@@ -1,0 +1,1 @@
+// Tests of the pages in src/editor/ui/NortakNetworkPages.cpp: not written yet.
