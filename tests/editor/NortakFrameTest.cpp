@@ -6,6 +6,7 @@
 #include "base/NameTables.h"
 #include "editor/ConfigStore.h"
 #include "editor/NortakUsers.h"
+#include "editor/ui/NortakPage.h"
 #include "editor/ui/NortakPasswordsPage.h"
 #include "editor/ui/NortakUserPgmPage.h"
 #include "editor/ui/TFrameProgramacaoQELNortak.h"
@@ -14,6 +15,7 @@
 #include "support/RecordingPrompter.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -82,7 +84,10 @@ protected:
 TEST_F(NortakFrame, AnEditedUserCodeIsStoredAsANewConfiguration)
 {
     open(1);
-    EXPECT_EQ(tabs(), (QStringList{"Senhas", "PGM de usuário", "Comentários"}));
+    EXPECT_EQ(tabs(),
+              (QStringList{"Geral 1", "Geral 2", "Geral 3", "Zonas", "Senhas", "Comunicação", "PGM", "PGM de usuário",
+                           "Bloco PGM", "PGM Programada", "Monitoramento IP", "Ethernet", "GPRS/3G",
+                           "Atv/Dtv Programada", "Fuso horário", "Ronda", "Barramento", "Comentários"}));
     EXPECT_FALSE(frame.temAlteracoes()) << "opening is no edit";
     // The four special rows, then user 7.
     ASSERT_EQ(grid().rowCount(), 5);
@@ -97,7 +102,7 @@ TEST_F(NortakFrame, AnEditedUserCodeIsStoredAsANewConfiguration)
     ASSERT_TRUE(pgm.setData(pgm.index(1, 3), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(frame.temAlteracoes());
     ASSERT_TRUE(frame.salvarEdicao());
-    EXPECT_FALSE(frame.temAlteracoes());
+    EXPECT_FALSE(frame.temAlteracoes()) << prompts.shownLines().join('\n').toStdString();
     EXPECT_NE(frame.core().configCode, stored);
     ASSERT_EQ(base.history.size(), 1u);
     EXPECT_EQ(base.history[0].first, history_action::AlteracaoConfiguracao);
@@ -129,7 +134,9 @@ TEST_F(NortakFrame, ASaveIsRefusedWithoutTheMasterCodeAndStoresNothing)
 TEST_F(NortakFrame, LevelTwoSeesNoPasswordsAndReadOnlyTakesNoEdit)
 {
     open(2);
-    EXPECT_EQ(tabs(), (QStringList{"PGM de usuário", "Comentários"}));
+    EXPECT_EQ(tabs(), (QStringList{"Geral 1", "Geral 2", "Geral 3", "Zonas", "Comunicação", "PGM", "PGM de usuário",
+                                   "Bloco PGM", "PGM Programada", "Monitoramento IP", "Ethernet", "GPRS/3G",
+                                   "Atv/Dtv Programada", "Fuso horário", "Ronda", "Barramento", "Comentários"}));
     // Not shown, so not checked: a comment saves.
     frame.commentsEdit()->setPlainText(QStringLiteral("troca da bateria"));
     EXPECT_TRUE(frame.temAlteracoes());
@@ -143,6 +150,22 @@ TEST_F(NortakFrame, LevelTwoSeesNoPasswordsAndReadOnlyTakesNoEdit)
     EXPECT_TRUE(frame.commentsEdit()->isReadOnly());
     EXPECT_FALSE(editCode(4, "1111"));
     EXPECT_FALSE(frame.temAlteracoes());
+}
+
+// "Senha com 6 dígitos" on "Geral 1" pads the codes of "Senhas", and both
+// are stored with the next save.
+TEST_F(NortakFrame, TheSixDigitBoxOfGeral1TurnsTheCodesOfSenhas)
+{
+    open(1);
+    auto *sixDigits = frame.findChild<QCheckBox *>(QStringLiteral("chkSenhaSeisDigitos"));
+    ASSERT_NE(sixDigits, nullptr);
+    EXPECT_FALSE(sixDigits->isChecked());
+    sixDigits->setChecked(true);
+    EXPECT_EQ(grid().index(4, NortakPasswordsPage::ColumnSenha).data().toString(), "777100");
+    EXPECT_TRUE(frame.temAlteracoes());
+    ASSERT_TRUE(frame.salvarEdicao()) << prompts.shownLines().join('\n').toStdString();
+    EXPECT_EQ(record[0] & 0x10, 0x10);
+    EXPECT_EQ(slotCode(record, 7, 6), "777100");
 }
 
 } // namespace

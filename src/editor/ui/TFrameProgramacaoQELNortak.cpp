@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,7 +30,12 @@ TFrameProgramacaoQELNortak::TFrameProgramacaoQELNortak(QWidget *parent) : QWidge
         for (Factory make : factories) {
             if (NortakPage *page = make(this)) {
                 m_pages.push_back(page);
-                m_tabs.push_back({page, page->caption()});
+                // The pages scroll, so the frame fits a laptop's screen.
+                auto *scroll = new QScrollArea(this);
+                scroll->setFrameShape(QFrame::NoFrame);
+                scroll->setWidgetResizable(true);
+                scroll->setWidget(page);
+                m_tabs.push_back({scroll, page->caption()});
                 connect(page, &NortakPage::changed, this, &TFrameProgramacaoQELNortak::marcaAlterado);
             }
         }
@@ -129,6 +135,8 @@ void TFrameProgramacaoQELNortak::CarregaPaginas(int number)
 
 void TFrameProgramacaoQELNortak::CarregaCoresPaginas()
 {
+    // Colouring a page's items is no edit of the operator's.
+    const QScopedValueRollback loading(m_loading, m_loading + 1);
     // Against the reference as it is now (a backup view's current
     // configuration after a restore; the editor's own record after an
     // upload).
@@ -153,8 +161,10 @@ int TFrameProgramacaoQELNortak::currentPageNumber() const
         return 5;
     if (m_pager->currentWidget() == m_userPgm)
         return 11;
-    if (auto *page = qobject_cast<NortakPage *>(m_pager->currentWidget()))
-        return page->number();
+    if (auto *scroll = qobject_cast<QScrollArea *>(m_pager->currentWidget())) {
+        if (auto *page = qobject_cast<NortakPage *>(scroll->widget()))
+            return page->number();
+    }
     return 0;
 }
 
@@ -175,6 +185,8 @@ bool TFrameProgramacaoQELNortak::salvaPaginas(bool verify)
 {
     if (!m_core.record)
         return false;
+    // A page that shows what it saved (the SMS numbers) marks nothing.
+    const QScopedValueRollback loading(m_loading, m_loading + 1);
     if (verify && m_pager->indexOf(m_passwords) >= 0) {
         if (const std::optional<NortakUserTable::Problem> problem = m_passwords->verify()) {
             showMessage(Translate(QStringLiteral("Aviso")), problem->message);
@@ -187,7 +199,7 @@ bool TFrameProgramacaoQELNortak::salvaPaginas(bool verify)
         for (NortakPage *page : m_pages) {
             if (const QString problem = page->verify(); !problem.isEmpty()) {
                 showMessage(Translate(QStringLiteral("Aviso")), problem);
-                m_pager->setCurrentWidget(page);
+                m_pager->setCurrentWidget(page->parentWidget()->parentWidget()); // its scroll area
                 return false;
             }
         }
