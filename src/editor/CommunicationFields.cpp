@@ -196,7 +196,7 @@ const AccountField *accountFor(const char *control, std::uint8_t model)
     return nullptr;
 }
 
-QString loadAccount(const EditorRecord &record, int offset)
+QString loadAccount(std::span<const std::uint8_t> record, int offset)
 {
     QString text;
     for (int i = 0; i < 2; ++i) {
@@ -207,7 +207,7 @@ QString loadAccount(const EditorRecord &record, int offset)
     return text;
 }
 
-void saveAccount(EditorRecord &record, int offset, const QString &account)
+void saveAccount(std::span<std::uint8_t> record, int offset, const QString &account)
 {
     const QString digits = account.trimmed().left(kAccountLength).rightJustified(kAccountLength, QLatin1Char('0'));
     for (int i = 0; i < 2; ++i) {
@@ -221,6 +221,16 @@ void saveAccount(EditorRecord &record, int offset, const QString &account)
         }
         record[std::size_t(offset + i)] = std::uint8_t(byte);
     }
+}
+
+QString loadAccount(const EditorRecord &record, int offset)
+{
+    return loadAccount(std::span<const std::uint8_t>(record), offset);
+}
+
+void saveAccount(EditorRecord &record, int offset, const QString &account)
+{
+    saveAccount(std::span<std::uint8_t>(record), offset, account);
 }
 
 std::span<const FlagField> comunicacaoFlags()
@@ -370,6 +380,18 @@ std::span<const ByteField> monitoramentoBytes()
 ServerPlace serverPlace(int server)
 {
     return kServers[server];
+}
+
+std::span<const ServerControls, kServerCount> serverControls()
+{
+    namespace M = monitoramento_group;
+    static const ServerControls kServerControls[kServerCount] = {
+        {M::Servidor1, "gbMonIPSrv1", QEL_TEXT("Servidor 1"), "rbMonIPSrv1IP", "rbMonIPSrv1DNS", "ipeSrv1IP",
+         "edMonIPSrv1DNS", "seMonIPSrv1Porta"},
+        {M::Servidor2, "gbMonIPSrv2", QEL_TEXT("Servidor 2"), "rbMonIPSrv2IP", "rbMonIPSrv2DNS", "ipeSrv2IP",
+         "edMonIPSrv2DNS", "seMonIPSrv2Porta"},
+    };
+    return kServerControls;
 }
 
 MonitoringServer loadServer(const EditorRecord &record, int server)

@@ -88,6 +88,9 @@ QString loadAccount(const EditorRecord &record, int offset);
 // Trimmed, cut to four characters and padded on the left with "0"; each pair
 // of digits is written as a byte with every nibble 0 stored as 0xA.
 void saveAccount(EditorRecord &record, int offset, const QString &account);
+// The same on any record (QEL Nortak's is longer than the editor's).
+QString loadAccount(std::span<const std::uint8_t> record, int offset);
+void saveAccount(std::span<std::uint8_t> record, int offset, const QString &account);
 
 // --- flags and spin edits --------------------------------------------------
 // Groups of the "Comunicação" page.
@@ -185,6 +188,19 @@ struct MonitoringServer {
     QString ip;
     QString name;
 };
+// The controls of server 0 or 1 (object names) and the group holding them.
+struct ServerControls {
+    int group;
+    const char *box;
+    const char *title;
+    const char *byAddress;
+    const char *byName;
+    const char *ip;
+    const char *name;
+    const char *port;
+};
+std::span<const ServerControls, kServerCount> serverControls();
+
 MonitoringServer loadServer(const EditorRecord &record, int server);
 // Writes the choice, the address and the name. False when `ip` is no
 // address: its four bytes then keep their value.

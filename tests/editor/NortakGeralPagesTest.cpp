@@ -3,6 +3,7 @@
 // owns, what a load followed by a save gives back, the codings' edges,
 // read-only mode and the difference colours.
 
+#include "NortakPageTesting.h"
 #include "editor/ui/NortakPage.h"
 
 #include "support/QtPrinters.h"
@@ -20,66 +21,38 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace qel::editor {
 namespace {
 
-using Factory = NortakPage *(*)(QWidget *);
+using Factory = NortakPageFactory;
 using Record = std::unique_ptr<NortakRecord>;
-
-const QColor kBlue(0x08, 0x37, 0x72);
-const QColor kRed(0xFF, 0x00, 0x00);
 
 Record filled(std::uint8_t value)
 {
-    auto record = std::make_unique<NortakRecord>();
-    record->fill(value);
-    return record;
+    return std::make_unique<NortakRecord>(filledNortak(value));
 }
 
 Record randomRecord(unsigned seed)
 {
-    std::mt19937 random(seed);
-    auto record = std::make_unique<NortakRecord>();
-    for (auto &b : *record)
-        b = static_cast<std::uint8_t>(random());
-    return record;
+    return std::make_unique<NortakRecord>(randomNortak(seed));
 }
 
 std::unique_ptr<NortakPage> make(Factory factory)
 {
-    std::unique_ptr<NortakPage> page(factory(nullptr));
-    EXPECT_NE(page, nullptr);
-    return page;
+    return makeNortakPage(factory);
 }
 
 template <typename W> W *find(QWidget *page, const char *name)
 {
-    W *w = page->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// offset -> the byte after the save, for every byte that differs.
-std::map<int, int> differences(const NortakRecord &before, const NortakRecord &after)
-{
-    std::map<int, int> out;
-    for (int i = 0; i < kNortakRecordSize; ++i) {
-        if (before[i] != after[i])
-            out[i] = after[i];
-    }
-    return out;
+    return childNamed<W>(*page, name);
 }
 
 // Loads `record`, saves onto a copy of it and gives the copy.
 Record loadSave(NortakPage &page, const NortakRecord &record)
 {
-    page.load(record);
-    auto saved = std::make_unique<NortakRecord>(record);
-    page.save(*saved);
-    return saved;
+    return std::make_unique<NortakRecord>(loadThenSave(page, record));
 }
 
 // Every page: a save onto a record keeps the bytes and bits it does not own.
@@ -132,7 +105,7 @@ TEST(NortakGeralPages, SaveWritesOnlyTheOwnedBitsAndBytes)
         page->load(*zeros);
         auto saved = std::make_unique<NortakRecord>(*ones);
         page->save(*saved);
-        EXPECT_EQ(differences(*ones, *saved), c.expected);
+        EXPECT_EQ(differingBytes(*ones, *saved), c.expected);
     }
 }
 
@@ -200,9 +173,9 @@ TEST(NortakGeralPages, LoadSaveKeepsRandomRecordsOrNormalises)
             const Record record = randomRecord(seed);
             const Record first = loadSave(*page, *record);
             const std::map<int, int> expected = c.normalised(*record);
-            EXPECT_EQ(differences(*record, *first), expected);
+            EXPECT_EQ(differingBytes(*record, *first), expected);
             const Record second = loadSave(*page, *first);
-            EXPECT_EQ(differences(*first, *second), (std::map<int, int>{}));
+            EXPECT_EQ(differingBytes(*first, *second), (std::map<int, int>{}));
         }
     }
 }
@@ -302,7 +275,8 @@ TEST(NortakGeralPages, EachCheckBoxFlipsExactlyItsBit)
                 EXPECT_EQ(changed.count(), 1);
                 auto saved = std::make_unique<NortakRecord>(*base);
                 page->save(*saved);
-                EXPECT_EQ(differences(*base, *saved), (std::map<int, int>{{c.offset, (*base)[c.offset] ^ 1 << c.bit}}));
+                EXPECT_EQ(differingBytes(*base, *saved),
+                          (std::map<int, int>{{c.offset, (*base)[c.offset] ^ 1 << c.bit}}));
             }
         }
     }
@@ -390,7 +364,7 @@ TEST(NortakGeralPages, EachValueControlWritesExactlyItsBytes)
         EXPECT_GE(changed.count(), 1);
         auto saved = std::make_unique<NortakRecord>(*base);
         page->save(*saved);
-        EXPECT_EQ(differences(*base, *saved), c.expected);
+        EXPECT_EQ(differingBytes(*base, *saved), c.expected);
     }
 }
 
@@ -398,15 +372,9 @@ TEST(NortakGeralPages, LoadingMarksNothing)
 {
     const Record a = holdableRecord(31);
     const Record b = randomRecord(32);
-    for (Factory factory : {newNortakGeral1Page, newNortakGeral3Page, newNortakBarramentoPage, newNortakFusoHorarioPage,
-                            newNortakRondaPage}) {
-        auto page = make(factory);
-        QSignalSpy changed(page.get(), &NortakPage::changed);
-        page->load(*a);
-        page->load(*b);
-        page->colour(*a, b.get());
-        EXPECT_EQ(changed.count(), 0) << page->caption();
-    }
+    expectPagesFit({newNortakGeral1Page, newNortakGeral3Page, newNortakBarramentoPage, newNortakFusoHorarioPage,
+                    newNortakRondaPage},
+                   &QWidget::sizeHint, 1260, 600);
 }
 
 TEST(NortakGeralPages, NumbersCaptionsAndFreshDefaults)
@@ -585,7 +553,7 @@ TEST(NortakGeralPages, ReadOnlyRefusesEdits)
             c.tryEdit(*page);
             EXPECT_EQ(changed.count(), 0);
             const Record saved = loadSave(*page, *base);
-            EXPECT_EQ(differences(*base, *saved), (std::map<int, int>{}));
+            EXPECT_EQ(differingBytes(*base, *saved), (std::map<int, int>{}));
         }
         page->setReadOnly(false);
         for (const char *name : c.controls)
@@ -596,21 +564,19 @@ TEST(NortakGeralPages, ReadOnlyRefusesEdits)
 TEST(NortakGeralPages, DifferencesAreRed)
 {
     const Record record = holdableRecord(51);
-    const auto text = [](NortakPage &p, const char *name) {
-        return find<QWidget>(&p, name)->palette().color(QPalette::Text);
-    };
+    const auto text = textColourOf;
     {
         auto page = make(newNortakGeral1Page);
         Record reference = std::make_unique<NortakRecord>(*record);
         (*reference)[0] ^= 0x10;  // "Senha com 6 dígitos"
         (*reference)[13] ^= 0x01; // entry time B
         page->colour(*record, reference.get());
-        EXPECT_EQ(text(*page, "chkSenhaSeisDigitos"), kRed);
-        EXPECT_EQ(text(*page, "chkAtvOpenZones"), kBlue);
-        EXPECT_EQ(text(*page, "seTmpEntradaB"), kRed);
-        EXPECT_EQ(text(*page, "seTmpEntradaA"), kBlue);
+        EXPECT_EQ(text(*page, "chkSenhaSeisDigitos"), kDiferente);
+        EXPECT_EQ(text(*page, "chkAtvOpenZones"), kIgual);
+        EXPECT_EQ(text(*page, "seTmpEntradaB"), kDiferente);
+        EXPECT_EQ(text(*page, "seTmpEntradaA"), kIgual);
         page->colour(*record, nullptr);
-        EXPECT_EQ(text(*page, "chkSenhaSeisDigitos"), kBlue);
+        EXPECT_EQ(text(*page, "chkSenhaSeisDigitos"), kIgual);
     }
     {
         auto page = make(newNortakGeral3Page);
@@ -618,10 +584,10 @@ TEST(NortakGeralPages, DifferencesAreRed)
         (*reference)[9] ^= 0x01;     // "Entrada Liga" partition E
         (*reference)[46696] ^= 0x03; // modulation
         page->colour(*record, reference.get());
-        EXPECT_EQ(text(*page, "cbELParticaoE"), kRed);
-        EXPECT_EQ(text(*page, "cbELParticaoF"), kBlue);
-        EXPECT_EQ(text(*page, "rbModulacaoFSK"), kRed);
-        EXPECT_EQ(text(*page, "cbElZona"), kBlue);
+        EXPECT_EQ(text(*page, "cbELParticaoE"), kDiferente);
+        EXPECT_EQ(text(*page, "cbELParticaoF"), kIgual);
+        EXPECT_EQ(text(*page, "rbModulacaoFSK"), kDiferente);
+        EXPECT_EQ(text(*page, "cbElZona"), kIgual);
     }
     {
         auto page = make(newNortakBarramentoPage);
@@ -629,27 +595,27 @@ TEST(NortakGeralPages, DifferencesAreRed)
         (*reference)[9] ^= 0x10; // RCV 5
         page->colour(*record, reference.get());
         auto *list = find<QListWidget>(page.get(), "clbDispBarramentoAB");
-        EXPECT_EQ(list->item(8)->foreground().color(), kRed);
-        EXPECT_EQ(list->item(9)->foreground().color(), kBlue);
-        EXPECT_EQ(list->item(7)->foreground().color(), kBlue);
+        EXPECT_EQ(list->item(8)->foreground().color(), kDiferente);
+        EXPECT_EQ(list->item(9)->foreground().color(), kIgual);
+        EXPECT_EQ(list->item(7)->foreground().color(), kIgual);
     }
     {
         auto page = make(newNortakRondaPage);
         Record reference = std::make_unique<NortakRecord>(*record);
         (*reference)[45793] ^= 0x01; // interval, high byte
         page->colour(*record, reference.get());
-        EXPECT_EQ(text(*page, "seIntervaloRonda"), kRed);
-        EXPECT_EQ(text(*page, "seDuracaoRonda"), kBlue);
-        EXPECT_EQ(text(*page, "dtFimRonda"), kBlue);
+        EXPECT_EQ(text(*page, "seIntervaloRonda"), kDiferente);
+        EXPECT_EQ(text(*page, "seDuracaoRonda"), kIgual);
+        EXPECT_EQ(text(*page, "dtFimRonda"), kIgual);
     }
     {
         auto page = make(newNortakFusoHorarioPage);
         Record reference = std::make_unique<NortakRecord>(*record);
         (*reference)[28569] ^= 0x01;
         page->colour(*record, reference.get());
-        EXPECT_EQ(text(*page, "rbFusoGMT_3"), kRed);
+        EXPECT_EQ(text(*page, "rbFusoGMT_3"), kDiferente);
         page->colour(*record, record.get());
-        EXPECT_EQ(text(*page, "rbFusoGMT_3"), kBlue);
+        EXPECT_EQ(text(*page, "rbFusoGMT_3"), kIgual);
     }
 }
 

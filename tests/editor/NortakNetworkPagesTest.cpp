@@ -3,6 +3,7 @@
 // which bytes each control owns, the codings' edge cases, read-only mode and
 // the difference colours. Offsets and bytes are written out by hand.
 
+#include "NortakPageTesting.h"
 #include "editor/ui/NortakPage.h"
 
 #include <QAbstractButton>
@@ -21,23 +22,19 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace qel::editor {
 namespace {
 
-using Factory = NortakPage *(*)(QWidget *);
+using Factory = NortakPageFactory;
 using Record = std::unique_ptr<NortakRecord>;
-
-const QColor kBlue(0x08, 0x37, 0x72);
-const QColor kRed(0xFF, 0x00, 0x00);
 
 Record zeroRecord()
 {
-    auto r = std::make_unique<NortakRecord>();
-    r->fill(0);
-    return r;
+    return std::make_unique<NortakRecord>(filledNortak(0));
 }
 
 void putText(NortakRecord &r, int offset, int length, const std::string &text)
@@ -53,8 +50,7 @@ Record randomRecord(unsigned seed)
 {
     std::mt19937 random(seed);
     auto r = std::make_unique<NortakRecord>();
-    for (auto &b : *r)
-        b = std::uint8_t(random());
+    fillRandom(*r, random);
     auto text = [&](int offset, int length, int limit) {
         std::string s;
         const int n = int(random() % unsigned(limit + 1));
@@ -82,33 +78,23 @@ Record randomRecord(unsigned seed)
     return r;
 }
 
-std::vector<int> differences(const NortakRecord &a, const NortakRecord &b)
-{
-    std::vector<int> out;
-    for (int i = 0; i < kNortakRecordSize; ++i) {
-        if (a[std::size_t(i)] != b[std::size_t(i)])
-            out.push_back(i);
-    }
-    return out;
-}
-
 struct PageUnder {
     std::unique_ptr<NortakPage> page;
     explicit PageUnder(Factory factory) : page(factory(nullptr)) {}
 
-    template <typename W> W *get(const char *name) const
-    {
-        W *w = page->findChild<W *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    template <typename W> W *get(const char *name) const { return childNamed<W>(*page, name); }
     // load, then save into a copy of the record.
     Record roundTrip(const NortakRecord &record) const
     {
-        page->load(record);
-        auto out = std::make_unique<NortakRecord>(record);
-        page->save(*out);
-        return out;
+        return std::make_unique<NortakRecord>(loadThenSave(*page, record));
+    }
+    QColor text(const char *name) const { return textColourOf(*page, name); }
+    // Read-only, each of `names` is disabled.
+    void expectReadOnly(std::initializer_list<const char *> names) const
+    {
+        page->setReadOnly(true);
+        for (const char *name : names)
+            EXPECT_FALSE(get<QWidget>(name)->isEnabled()) << name;
     }
 };
 
@@ -148,22 +134,21 @@ std::function<void(PageUnder &)> typeText(const char *name, const char *text)
     };
 }
 
-// From a record of zeros as the page saves it back, each action changes only
-// its own bytes or bits and marks the page changed.
-void expectOwnBytes(Factory factory, std::span<const ControlCase> cases)
+// From `base` (zeros unless given) as the page saves it back, each action
+// changes only its own bytes or bits and marks the page changed.
+void expectOwnBytes(Factory factory, std::span<const ControlCase> cases, const NortakRecord &base = filledNortak(0))
 {
     for (const ControlCase &c : cases) {
         SCOPED_TRACE(c.control);
         PageUnder p(factory);
-        Record base = zeroRecord();
-        Record before = p.roundTrip(*base);
+        Record before = p.roundTrip(base);
         p.page->load(*before);
         QSignalSpy changed(p.page.get(), &NortakPage::changed);
         c.act(p);
         EXPECT_GT(changed.count(), 0);
         auto after = std::make_unique<NortakRecord>(*before);
         p.page->save(*after);
-        const std::vector<int> diff = differences(*before, *after);
+        const std::vector<int> diff = differingOffsets(*before, *after);
         ASSERT_FALSE(diff.empty()) << "nothing changed";
         for (int i : diff)
             EXPECT_TRUE(i >= c.first && i <= c.last) << "record " << i << " changed";
@@ -186,11 +171,11 @@ void expectRoundTrip(Factory factory, const std::function<void(NortakRecord &)> 
         EXPECT_EQ(changed.count(), 0) << "loading is no edit";
         auto expected = std::make_unique<NortakRecord>(*start);
         normalise(*expected);
-        for (int i : differences(*expected, *once))
+        for (int i : differingOffsets(*expected, *once))
             ADD_FAILURE() << "record " << i << ": expected " << int((*expected)[std::size_t(i)]) << ", saved "
                           << int((*once)[std::size_t(i)]);
         Record twice = p.roundTrip(*once);
-        EXPECT_TRUE(differences(*once, *twice).empty());
+        EXPECT_TRUE(differingOffsets(*once, *twice).empty());
     }
 }
 
@@ -322,15 +307,13 @@ TEST(NortakComunicacaoPage, ReadOnlyAndColours)
     PageUnder p(newNortakComunicacaoPage);
     Record r = randomRecord(7);
     p.page->load(*r);
-    p.page->setReadOnly(true);
-    for (const char *name : {"meConta0", "seIntervaloTmp", "chkHorarioTestePer", "seTmpFalhaAC", "rbRepRadio",
-                             "cbSmartphone", "chkReportRealTime"})
-        EXPECT_FALSE(p.get<QWidget>(name)->isEnabled()) << name;
+    p.expectReadOnly({"meConta0", "seIntervaloTmp", "chkHorarioTestePer", "seTmpFalhaAC", "rbRepRadio", "cbSmartphone",
+                      "chkReportRealTime"});
     // Nothing to change: a save while read-only writes back what was loaded,
     // the smartphone bit included.
     Record once = p.roundTrip(*r);
     Record twice = p.roundTrip(*once);
-    EXPECT_TRUE(differences(*once, *twice).empty());
+    EXPECT_TRUE(differingOffsets(*once, *twice).empty());
     p.page->setReadOnly(false);
     EXPECT_TRUE(p.get<QWidget>("meConta0")->isEnabled());
 
@@ -338,14 +321,13 @@ TEST(NortakComunicacaoPage, ReadOnlyAndColours)
     (*reference)[27917] ^= 0x01; // account 1
     (*reference)[4] ^= 0x08;     // "Reportar tensão da bateria"
     p.page->colour(*once, reference.get());
-    auto text = [&](const char *name) { return p.get<QWidget>(name)->palette().color(QPalette::Text); };
-    EXPECT_EQ(text("meConta1"), kRed);
-    EXPECT_EQ(text("meConta0"), kBlue);
-    EXPECT_EQ(text("meConta2"), kBlue);
-    EXPECT_EQ(text("chkTensaoBateria"), kRed);
-    EXPECT_EQ(text("chkReportRealTime"), kBlue);
+    EXPECT_EQ(p.text("meConta1"), kDiferente);
+    EXPECT_EQ(p.text("meConta0"), kIgual);
+    EXPECT_EQ(p.text("meConta2"), kIgual);
+    EXPECT_EQ(p.text("chkTensaoBateria"), kDiferente);
+    EXPECT_EQ(p.text("chkReportRealTime"), kIgual);
     p.page->colour(*once, nullptr);
-    EXPECT_EQ(text("meConta1"), kBlue);
+    EXPECT_EQ(p.text("meConta1"), kIgual);
 }
 
 // ===========================================================================
@@ -480,19 +462,16 @@ TEST(NortakMonitoramentoIPPage, ReadOnlyAndColours)
 {
     PageUnder p(newNortakMonitoramentoIPPage);
     Record r = p.roundTrip(*randomRecord(11));
-    p.page->setReadOnly(true);
-    for (const char *name : {"chkMonIPSrv1Habilitar", "rbMonIPSrv2DNS", "ipeSrv1IP", "seMonIPSrv1Porta",
-                             "edMonIPSrv2DNS", "rbSomenteGPRS"})
-        EXPECT_FALSE(p.get<QWidget>(name)->isEnabled()) << name;
+    p.expectReadOnly({"chkMonIPSrv1Habilitar", "rbMonIPSrv2DNS", "ipeSrv1IP", "seMonIPSrv1Porta", "edMonIPSrv2DNS",
+                      "rbSomenteGPRS"});
 
     auto reference = std::make_unique<NortakRecord>(*r);
     (*reference)[28088] ^= 0x01; // server 2 port
     p.page->colour(*r, reference.get());
-    auto text = [&](const char *name) { return p.get<QWidget>(name)->palette().color(QPalette::Text); };
-    EXPECT_EQ(text("seMonIPSrv2Porta"), kRed);
-    EXPECT_EQ(text("seMonIPSrv1Porta"), kBlue);
-    EXPECT_EQ(text("ipeSrv2IP"), kBlue);
-    EXPECT_EQ(text("edMonIPSrv2DNS"), kBlue);
+    EXPECT_EQ(p.text("seMonIPSrv2Porta"), kDiferente);
+    EXPECT_EQ(p.text("seMonIPSrv1Porta"), kIgual);
+    EXPECT_EQ(p.text("ipeSrv2IP"), kIgual);
+    EXPECT_EQ(p.text("edMonIPSrv2DNS"), kIgual);
 }
 
 // ===========================================================================
@@ -578,20 +557,16 @@ TEST(NortakEthernetPage, ReadOnlyAndColours)
 {
     PageUnder p(newNortakEthernetPage);
     Record r = p.roundTrip(*randomRecord(5));
-    p.page->setReadOnly(true);
-    for (const char *name :
-         {"rbEthDHCP", "rbEthUsarConfDNS_Ext", "ipeEthGateway", "eeEthTeste", "edWifiSSID", "edWifiSenha"})
-        EXPECT_FALSE(p.get<QWidget>(name)->isEnabled()) << name;
+    p.expectReadOnly({"rbEthDHCP", "rbEthUsarConfDNS_Ext", "ipeEthGateway", "eeEthTeste", "edWifiSSID", "edWifiSenha"});
 
     auto reference = std::make_unique<NortakRecord>(*r);
     (*reference)[27946] ^= 0x10; // gateway
     (*reference)[27936] ^= 0x02; // DNS by DHCP
     p.page->colour(*r, reference.get());
-    auto text = [&](const char *name) { return p.get<QWidget>(name)->palette().color(QPalette::Text); };
-    EXPECT_EQ(text("ipeEthGateway"), kRed);
-    EXPECT_EQ(text("ipeEthMascara"), kBlue);
-    EXPECT_EQ(text("rbEthDNSDHCP_Ext"), kRed);
-    EXPECT_EQ(text("rbEthDHCP"), kBlue);
+    EXPECT_EQ(p.text("ipeEthGateway"), kDiferente);
+    EXPECT_EQ(p.text("ipeEthMascara"), kIgual);
+    EXPECT_EQ(p.text("rbEthDNSDHCP_Ext"), kDiferente);
+    EXPECT_EQ(p.text("rbEthDHCP"), kIgual);
 }
 
 // ===========================================================================
@@ -638,23 +613,9 @@ TEST(NortakGPRSPage, EachControlWritesOnlyItsOwnBytes)
     };
     // The chip texts can be edited while the chip is used.
     expectOwnBytes(newNortakGPRSPage, std::span(cases).first(10));
-    for (const ControlCase &c : std::span(cases).subspan(10)) {
-        SCOPED_TRACE(c.control);
-        PageUnder p(newNortakGPRSPage);
-        Record base = zeroRecord();
-        (*base)[28453] = 0x03; // both chips used
-        Record before = p.roundTrip(*base);
-        p.page->load(*before);
-        QSignalSpy changed(p.page.get(), &NortakPage::changed);
-        c.act(p);
-        EXPECT_GT(changed.count(), 0);
-        auto after = std::make_unique<NortakRecord>(*before);
-        p.page->save(*after);
-        const std::vector<int> diff = differences(*before, *after);
-        ASSERT_FALSE(diff.empty());
-        for (int i : diff)
-            EXPECT_TRUE(i >= c.first && i <= c.last) << "record " << i << " changed";
-    }
+    NortakRecord bothChips = filledNortak(0);
+    bothChips[28453] = 0x03;
+    expectOwnBytes(newNortakGPRSPage, std::span(cases).subspan(10), bothChips);
 }
 
 TEST(NortakGPRSPage, ChipTextsFollowTheirBox)
@@ -747,10 +708,8 @@ TEST(NortakGPRSPage, ReadOnlyAndColours)
 {
     PageUnder p(newNortakGPRSPage);
     Record r = p.roundTrip(*randomRecord(9));
-    p.page->setReadOnly(true);
-    for (const char *name :
-         {"chkGPRSChip1", "edGPRSAPNChip2", "ipeGPRSServDNS1", "seGPRSTesteLink", "cbEnviaSMS", "cbEvSMS04"})
-        EXPECT_FALSE(p.get<QWidget>(name)->isEnabled()) << name;
+    p.expectReadOnly(
+        {"chkGPRSChip1", "edGPRSAPNChip2", "ipeGPRSServDNS1", "seGPRSTesteLink", "cbEnviaSMS", "cbEvSMS04"});
     auto *grid = p.get<QTableWidget>("GridFoneSMS");
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
@@ -761,12 +720,11 @@ TEST(NortakGPRSPage, ReadOnlyAndColours)
     (*reference)[28475] ^= 0x01; // SMS number 2
     (*reference)[28460] ^= 0x04; // "Disparo"
     p.page->colour(*r, reference.get());
-    EXPECT_EQ(grid->item(1, 1)->foreground().color(), kRed);
-    EXPECT_EQ(grid->item(0, 1)->foreground().color(), kBlue);
-    EXPECT_EQ(grid->item(2, 1)->foreground().color(), kBlue);
-    auto text = [&](const char *name) { return p.get<QWidget>(name)->palette().color(QPalette::Text); };
-    EXPECT_EQ(text("cbEvSMS03"), kRed);
-    EXPECT_EQ(text("cbEvSMS04"), kBlue);
+    EXPECT_EQ(grid->item(1, 1)->foreground().color(), kDiferente);
+    EXPECT_EQ(grid->item(0, 1)->foreground().color(), kIgual);
+    EXPECT_EQ(grid->item(2, 1)->foreground().color(), kIgual);
+    EXPECT_EQ(p.text("cbEvSMS03"), kDiferente);
+    EXPECT_EQ(p.text("cbEvSMS04"), kIgual);
 }
 
 } // namespace
@@ -777,13 +735,8 @@ namespace {
 
 TEST(NortakNetworkPages, FitA1280x720Window)
 {
-    for (Factory factory :
-         {newNortakComunicacaoPage, newNortakMonitoramentoIPPage, newNortakEthernetPage, newNortakGPRSPage}) {
-        std::unique_ptr<NortakPage> page(factory(nullptr));
-        const QSize size = page->minimumSizeHint();
-        EXPECT_LE(size.width(), 1260) << page->caption();
-        EXPECT_LE(size.height(), 640) << page->caption();
-    }
+    expectPagesFit({newNortakComunicacaoPage, newNortakMonitoramentoIPPage, newNortakEthernetPage, newNortakGPRSPage},
+                   &QWidget::minimumSizeHint, 1260, 640);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // difference colours.
 
 #include "editor/ui/NortakPgmPages.h"
+#include "NortakPageTesting.h"
 
 #include "support/QtPrinters.h"
 
@@ -18,7 +19,6 @@
 
 #include <map>
 #include <memory>
-#include <random>
 
 namespace qel::editor {
 namespace {
@@ -26,55 +26,38 @@ namespace {
 using Record = std::unique_ptr<NortakRecord>;
 using Diff = std::map<int, int>;
 
-const QColor kBlue(0x08, 0x37, 0x72);
-const QColor kRed(0xFF, 0x00, 0x00);
-
 Record zeroed()
 {
-    auto record = std::make_unique<NortakRecord>();
-    record->fill(0);
-    return record;
+    return std::make_unique<NortakRecord>(filledNortak(0));
 }
 
 Record randomRecord(unsigned seed)
 {
-    auto record = std::make_unique<NortakRecord>();
-    std::mt19937 random(seed);
-    for (std::uint8_t &byte : *record)
-        byte = static_cast<std::uint8_t>(random() & 0xFF);
-    return record;
-}
-
-// Offset -> new value of every byte that differs.
-Diff diff(const NortakRecord &before, const NortakRecord &after)
-{
-    Diff d;
-    for (int i = 0; i < kNortakRecordSize; ++i) {
-        if (before[size_t(i)] != after[size_t(i)])
-            d[i] = after[size_t(i)];
-    }
-    return d;
+    return std::make_unique<NortakRecord>(randomNortak(seed));
 }
 
 // Loads `record` into the page and saves it over a copy: the bytes that changed.
 Diff loadSave(NortakPage &page, const NortakRecord &record)
 {
-    page.load(record);
-    auto out = std::make_unique<NortakRecord>(record);
-    page.save(*out);
-    return diff(record, *out);
+    return differingBytes(record, loadThenSave(page, record));
 }
 
 template <typename T> T *find(QWidget &page, const char *name)
 {
-    T *w = page.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return childNamed<T>(page, name);
 }
 
-QColor textColour(QWidget &page, const char *name)
+// A time kept in two bytes at `at` that is no time (its first byte above
+// `firstMax` or its second above `secondMax`) is saved as zeros: notes in
+// `expected` each of its bytes that is not zero already.
+void expectTimeOrZeros(const NortakRecord &record, Diff &expected, int at, int firstMax, int secondMax)
 {
-    return find<QWidget>(page, name)->palette().color(QPalette::Text);
+    if (record[size_t(at)] <= firstMax && record[size_t(at) + 1] <= secondMax)
+        return;
+    for (int offset : {at, at + 1}) {
+        if (record[size_t(offset)] != 0)
+            expected[offset] = 0;
+    }
 }
 
 // --- "PGM" ---------------------------------------------------------------------------------
@@ -157,7 +140,7 @@ TEST_F(NortakPgm, EachCellWritesOnlyItsOwnBytes)
         setCell(c.row, c.column, QString::fromUtf8(c.text));
         auto out = std::make_unique<NortakRecord>(*record);
         page.save(*out);
-        EXPECT_EQ(diff(*record, *out), c.expected) << "row " << c.row << " " << c.text;
+        EXPECT_EQ(differingBytes(*record, *out), c.expected) << "row " << c.row << " " << c.text;
     }
 }
 
@@ -172,7 +155,7 @@ TEST_F(NortakPgm, PartitionBoxesOwnOneBitEachAndOpenOnlyOnArmingOrDisarming)
         partition(letters[p])->click();
         auto out = std::make_unique<NortakRecord>(*record);
         page.save(*out);
-        EXPECT_EQ(diff(*record, *out), (Diff{{28603, 1 << p}})) << letters[p];
+        EXPECT_EQ(differingBytes(*record, *out), (Diff{{28603, 1 << p}})) << letters[p];
     }
 
     // E..H load from the high bits, apart from A..D.
@@ -207,7 +190,7 @@ TEST_F(NortakPgm, UntickingPartitionAOfArmingOutputClearsBitZero)
     partition('A')->click();
     auto out = std::make_unique<NortakRecord>(*record);
     page.save(*out);
-    EXPECT_EQ(diff(*record, *out), (Diff{{28603, 0x10}}));
+    EXPECT_EQ(differingBytes(*record, *out), (Diff{{28603, 0x10}}));
 }
 
 TEST_F(NortakPgm, PartitionAlarmOfOutputFiveOffersOnlyTheSirenTime)
@@ -269,7 +252,7 @@ TEST_F(NortakPgm, WirelessPulseLengthsTravelWhole)
     setCell(18, NortakPgmPage::ColModo, "Pulso de 255");
     auto out = std::make_unique<NortakRecord>(*record);
     page.save(*out);
-    EXPECT_EQ(diff(*record, *out), (Diff{{45812, 255}}));
+    EXPECT_EQ(differingBytes(*record, *out), (Diff{{45812, 255}}));
 
     // Leaving the weekly times takes the row back to on/off.
     setCell(18, NortakPgmPage::ColEvento, "Acionamento por senha ou disp. RF");
@@ -352,15 +335,15 @@ TEST_F(NortakPgm, DifferingCellsAreRed)
     auto colourAt = [&](int row, int column) {
         return grid.item(row - 1, column)->data(Qt::ForegroundRole).value<QColor>();
     };
-    EXPECT_EQ(colourAt(3, NortakPgmPage::ColEvento), kRed);
-    EXPECT_EQ(colourAt(3, NortakPgmPage::ColModo), kBlue);
-    EXPECT_EQ(colourAt(4, NortakPgmPage::ColEvento), kBlue);
-    EXPECT_EQ(colourAt(1, NortakPgmPage::ColModo), kRed);
-    EXPECT_EQ(colourAt(1, NortakPgmPage::ColEvento), kBlue);
-    EXPECT_EQ(textColour(page, "PGM1_PartC"), kRed);
-    EXPECT_EQ(textColour(page, "PGM1_PartB"), kBlue);
+    EXPECT_EQ(colourAt(3, NortakPgmPage::ColEvento), kDiferente);
+    EXPECT_EQ(colourAt(3, NortakPgmPage::ColModo), kIgual);
+    EXPECT_EQ(colourAt(4, NortakPgmPage::ColEvento), kIgual);
+    EXPECT_EQ(colourAt(1, NortakPgmPage::ColModo), kDiferente);
+    EXPECT_EQ(colourAt(1, NortakPgmPage::ColEvento), kIgual);
+    EXPECT_EQ(textColourOf(page, "PGM1_PartC"), kDiferente);
+    EXPECT_EQ(textColourOf(page, "PGM1_PartB"), kIgual);
     page.colour(*record, nullptr);
-    EXPECT_EQ(colourAt(3, NortakPgmPage::ColEvento), kBlue);
+    EXPECT_EQ(colourAt(3, NortakPgmPage::ColEvento), kIgual);
 }
 
 // --- "PGM Programada" ---------------------------------------------------------------------------
@@ -389,15 +372,8 @@ TEST_F(NortakPgmProgramada, LoadSaveKeepsValidTimesAndZeroesTheOthers)
         Record record = randomRecord(seed);
         Diff expected;
         for (int base : {45828, 46262}) {
-            for (int pair = 0; pair < 217; ++pair) {
-                const int minute = base + 2 * pair;
-                if ((*record)[size_t(minute)] > 59 || (*record)[size_t(minute) + 1] > 23) {
-                    if ((*record)[size_t(minute)] != 0)
-                        expected[minute] = 0;
-                    if ((*record)[size_t(minute) + 1] != 0)
-                        expected[minute + 1] = 0;
-                }
-            }
+            for (int pair = 0; pair < 217; ++pair)
+                expectTimeOrZeros(*record, expected, base + 2 * pair, 59, 23);
         }
         EXPECT_EQ(loadSave(page, *record), expected);
         for (const auto &[offset, value] : expected)
@@ -441,7 +417,7 @@ TEST_F(NortakPgmProgramada, EachCellWritesMinuteThenHourAtItsOwnPlace)
         cell(c.output, c.day, c.on)->setText(QString::fromLatin1(c.text));
         auto out = std::make_unique<NortakRecord>(*record);
         page.save(*out);
-        EXPECT_EQ(diff(*record, *out), c.expected) << c.output << " " << c.day << " " << c.text;
+        EXPECT_EQ(differingBytes(*record, *out), c.expected) << c.output << " " << c.day << " " << c.text;
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -476,9 +452,9 @@ TEST_F(NortakPgmProgramada, ReadOnlyAndColours)
     (*reference)[45829] = 1; // output 1, Sunday on: hour
     page.load(*record);
     page.colour(*record, reference.get());
-    EXPECT_EQ(cell(1, 0, true)->data(Qt::ForegroundRole).value<QColor>(), kRed);
-    EXPECT_EQ(cell(1, 0, false)->data(Qt::ForegroundRole).value<QColor>(), kBlue);
-    EXPECT_EQ(cell(1, 1, true)->data(Qt::ForegroundRole).value<QColor>(), kBlue);
+    EXPECT_EQ(cell(1, 0, true)->data(Qt::ForegroundRole).value<QColor>(), kDiferente);
+    EXPECT_EQ(cell(1, 0, false)->data(Qt::ForegroundRole).value<QColor>(), kIgual);
+    EXPECT_EQ(cell(1, 1, true)->data(Qt::ForegroundRole).value<QColor>(), kIgual);
 
     page.setReadOnly(true);
     EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -500,7 +476,7 @@ protected:
         action();
         auto out = std::make_unique<NortakRecord>(record);
         page.save(*out);
-        return diff(record, *out);
+        return differingBytes(record, *out);
     }
 };
 
@@ -527,15 +503,8 @@ TEST_F(NortakAtvDtv, LoadSaveNormalisesOnlyWhatTheControlsCannotHold)
         if ((*record)[28513] > 99)
             expected[28513] = 99;
         for (int base : {28516, 28533}) {
-            for (int day = 0; day < 8; ++day) {
-                const int hour = base + 2 * day;
-                if ((*record)[size_t(hour)] > 23 || (*record)[size_t(hour) + 1] > 59) {
-                    if ((*record)[size_t(hour)] != 0)
-                        expected[hour] = 0;
-                    if ((*record)[size_t(hour) + 1] != 0)
-                        expected[hour + 1] = 0;
-                }
-            }
+            for (int day = 0; day < 8; ++day)
+                expectTimeOrZeros(*record, expected, base + 2 * day, 23, 59);
         }
         for (int k = 0; k < 10; ++k) {
             const int day = 28549 + 2 * k;
@@ -626,7 +595,7 @@ TEST_F(NortakAtvDtv, BoundsAndHolidays)
 
     auto out = std::make_unique<NortakRecord>(*record);
     page.save(*out);
-    EXPECT_EQ(diff(*record, *out),
+    EXPECT_EQ(differingBytes(*record, *out),
               (Diff{{28511, 0}, {28512, 0}, {28513, 99}, {28516, 0}, {28551, 1}, {28552, 1}, {28556, 0}}));
 
     // Unticking a holiday resets its date and stores 0, 0.
@@ -662,10 +631,10 @@ TEST_F(NortakAtvDtv, ReadOnlyColoursAndChanged)
     (*reference)[28532] = 0x04; // disarming Tuesday
     (*reference)[8] = 0x20;     // partition F
     page.colour(*record, reference.get());
-    EXPECT_EQ(textColour(page, "cbDbTer"), kRed);
-    EXPECT_EQ(textColour(page, "cbDbSeg"), kBlue);
-    EXPECT_EQ(textColour(page, "chkAutoAtivPartFSmart"), kRed);
-    EXPECT_EQ(textColour(page, "chkAutoAtivPartESmart"), kBlue);
+    EXPECT_EQ(textColourOf(page, "cbDbTer"), kDiferente);
+    EXPECT_EQ(textColourOf(page, "cbDbSeg"), kIgual);
+    EXPECT_EQ(textColourOf(page, "chkAutoAtivPartFSmart"), kDiferente);
+    EXPECT_EQ(textColourOf(page, "chkAutoAtivPartESmart"), kIgual);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // QEL Nortak's pages "Zonas", "Geral 2" and "Bloco PGM": what each control
 // reads and writes in the editor record, read-only mode and the colours.
+#include "NortakPageTesting.h"
 #include "base/Language.h"
 #include "editor/NortakRecord.h"
 #include "editor/ui/EditorColours.h"
@@ -18,28 +19,11 @@
 
 #include <functional>
 #include <memory>
-#include <random>
 #include <span>
 #include <vector>
 
 namespace qel::editor {
 namespace {
-
-NortakRecord randomNortak(unsigned seed)
-{
-    std::mt19937 random(seed);
-    NortakRecord r;
-    for (auto &b : r)
-        b = static_cast<std::uint8_t>(random());
-    return r;
-}
-
-NortakRecord filled(std::uint8_t value)
-{
-    NortakRecord r;
-    r.fill(value);
-    return r;
-}
 
 QString tr(const char *text)
 {
@@ -59,25 +43,6 @@ void setBit(NortakRecord &r, int offset, int bit, bool on)
         r[std::size_t(offset)] = static_cast<std::uint8_t>(r[std::size_t(offset)] & ~(1 << bit));
 }
 
-// Offsets where two records differ.
-std::vector<int> differences(const NortakRecord &a, const NortakRecord &b)
-{
-    std::vector<int> out;
-    for (int i = 0; i < kNortakRecordSize; ++i) {
-        if (a[std::size_t(i)] != b[std::size_t(i)])
-            out.push_back(i);
-    }
-    return out;
-}
-
-NortakRecord loadSave(NortakPage &page, const NortakRecord &record)
-{
-    page.load(record);
-    NortakRecord out = record;
-    page.save(out);
-    return out;
-}
-
 QAbstractItemModel *gridModel(NortakPage &page, const char *name)
 {
     auto *view = page.findChild<QTableView *>(QString::fromLatin1(name));
@@ -87,9 +52,7 @@ QAbstractItemModel *gridModel(NortakPage &page, const char *name)
 
 template <typename W> W *child(NortakPage &page, const char *name)
 {
-    W *w = page.findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return childNamed<W>(page, name);
 }
 
 void toggleCell(QAbstractItemModel *model, int row, int column)
@@ -97,6 +60,12 @@ void toggleCell(QAbstractItemModel *model, int row, int column)
     const QModelIndex index = model->index(row, column);
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     ASSERT_TRUE(model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
+}
+
+// Toggles cell (row, column) of the grid `grid` of `page`.
+void toggleGridCell(const char *grid, int row, int column, NortakPage &page)
+{
+    toggleCell(gridModel(page, grid), row, column);
 }
 
 void toggleBox(NortakPage &page, const char *name)
@@ -136,7 +105,7 @@ void expectChanges(NortakPage &page, const NortakRecord &loaded, std::span<const
         EXPECT_GE(spy.count(), 1);
         NortakRecord after = loaded;
         page.save(after);
-        EXPECT_EQ(differences(loaded, after), std::vector<int>{change.offset});
+        EXPECT_EQ(differingOffsets(loaded, after), std::vector<int>{change.offset});
         if (change.value >= 0)
             EXPECT_EQ(after[std::size_t(change.offset)], change.value);
         else
@@ -190,9 +159,9 @@ TEST(NortakZonasPage, RoundTripKeepsEverythingButTheExclusiveChoices)
             keepFirst(expected, kTipo, z);
         }
         expected[777] = static_cast<std::uint8_t>(seed); // the low nibble alone
-        const NortakRecord once = loadSave(*page, r);
-        EXPECT_EQ(differences(once, expected), std::vector<int>{});
-        EXPECT_EQ(loadSave(*page, once), once);
+        const NortakRecord once = loadThenSave(*page, r);
+        EXPECT_EQ(differingOffsets(once, expected), std::vector<int>{});
+        EXPECT_EQ(loadThenSave(*page, once), once);
     }
 }
 
@@ -211,7 +180,7 @@ TEST(NortakZonasPage, ControlsNormaliseOutOfRangeBytes)
         {0x0F, 200, 9, 30, 0x09, 30},
     };
     for (const Case &c : cases) {
-        NortakRecord r = filled(0);
+        NortakRecord r = filledNortak(0);
         r[777] = c.disparos;
         r[778] = c.tmpZonaInt;
         page->load(r);
@@ -228,10 +197,10 @@ TEST(NortakZonasPage, ControlsNormaliseOutOfRangeBytes)
 TEST(NortakZonasPage, SavesOnlyTheZoneBitsOfZones1To250)
 {
     auto page = zonasPage();
-    page->load(filled(0));
-    NortakRecord r = filled(0xFF);
+    page->load(filledNortak(0));
+    NortakRecord r = filledNortak(0xFF);
     page->save(r);
-    NortakRecord expected = filled(0xFF);
+    NortakRecord expected = filledNortak(0xFF);
     for (const auto *arrays : {&kParticao, &kTipo, &kFlagArrays}) {
         for (int base : *arrays) {
             for (int i = 0; i < 31; ++i)
@@ -242,7 +211,7 @@ TEST(NortakZonasPage, SavesOnlyTheZoneBitsOfZones1To250)
     expected[1] = 0x7F;
     expected[777] = 0x0A;
     expected[778] = 1;
-    EXPECT_EQ(differences(r, expected), std::vector<int>{});
+    EXPECT_EQ(differingOffsets(r, expected), std::vector<int>{});
 }
 
 TEST(NortakZonasPage, EachControlWritesItsOwnBit)
@@ -251,10 +220,8 @@ TEST(NortakZonasPage, EachControlWritesItsOwnBit)
     NortakRecord start = randomNortak(7);
     start[777] = 0x05;
     start[778] = 12;
-    const NortakRecord loaded = loadSave(*page, start);
-    auto cell = [](int row, int column) {
-        return [row, column](NortakPage &p) { toggleCell(gridModel(p, "GridZonas"), row, column); };
-    };
+    const NortakRecord loaded = loadThenSave(*page, start);
+    const auto cell = [](int row, int column) { return std::bind_front(toggleGridCell, "GridZonas", row, column); };
     const Change changes[] = {
         {"Ativa zone 1", cell(0, 2), 457, 0x01},
         {"Stay zone 9", cell(8, 4), 298, 0x01},
@@ -276,7 +243,7 @@ TEST(NortakZonasPage, PartitionAndTypeAreExclusiveChoices)
 {
     auto page = zonasPage();
     QAbstractItemModel *model = gridModel(*page, "GridZonas");
-    NortakRecord r = filled(0);
+    NortakRecord r = filledNortak(0);
     // Zone 250 in partitions B and G, zone 3 in A and B, zone 5 without type,
     // zone 6 with types "Seguidora" and "Incêndio".
     setBit(r, kParticao[1] + 31, 1, true);
@@ -303,19 +270,19 @@ TEST(NortakZonasPage, PartitionAndTypeAreExclusiveChoices)
     EXPECT_FALSE(model->setData(model->index(4, 3), QStringLiteral("Nada")));
     NortakRecord after = r;
     page->save(after);
-    NortakRecord expected = filled(0);
+    NortakRecord expected = filledNortak(0);
     setBit(expected, kParticao[7], 2, true); // zone 3 in H only
     setBit(expected, kTipo[7], 4, true);     // zone 5 "Toque de porteiro"
     expected[777] = 0x0A;
     expected[778] = 1;
-    EXPECT_EQ(differences(after, expected), std::vector<int>{});
+    EXPECT_EQ(differingOffsets(after, expected), std::vector<int>{});
 }
 
 TEST(NortakZonasPage, ReadOnlyRefusesEditsAndLoadingMarksNothing)
 {
     auto page = zonasPage();
     QSignalSpy spy(page.get(), &NortakPage::changed);
-    page->load(filled(0));
+    page->load(filledNortak(0));
     EXPECT_EQ(spy.count(), 0);
     page->setReadOnly(true);
     QAbstractItemModel *model = gridModel(*page, "GridZonas");
@@ -336,7 +303,7 @@ TEST(NortakZonasPage, DifferencesAreRed)
 {
     auto page = zonasPage();
     QAbstractItemModel *model = gridModel(*page, "GridZonas");
-    const NortakRecord r = loadSave(*page, randomNortak(11));
+    const NortakRecord r = loadThenSave(*page, randomNortak(11));
     NortakRecord reference = r;
     reference[457] ^= 0x10;                  // Ativa of zone 5
     reference[778] = r[778] == 20 ? 21 : 20; // smart time
@@ -387,16 +354,16 @@ TEST(NortakGeral2Page, RoundTripNormalisesOnlyChoicesAndFixedItems)
             setBit(expected, 23 + item / 8, item % 8, true);
         for (int item : kClosingNA)
             setBit(expected, 31 + item / 8, item % 8, true);
-        const NortakRecord once = loadSave(*page, r);
-        EXPECT_EQ(differences(once, expected), std::vector<int>{});
-        EXPECT_EQ(loadSave(*page, once), once);
+        const NortakRecord once = loadThenSave(*page, r);
+        EXPECT_EQ(differingOffsets(once, expected), std::vector<int>{});
+        EXPECT_EQ(loadThenSave(*page, once), once);
     }
 }
 
 TEST(NortakGeral2Page, ListsHoldTheItemsInBitOrder)
 {
     auto page = geral2Page();
-    page->load(filled(0));
+    page->load(filledNortak(0));
     auto *opening = child<QListWidget>(*page, "clEventosHabOpen");
     auto *closing = child<QListWidget>(*page, "clEventosHabClose");
     ASSERT_EQ(opening->count(), 46);
@@ -427,7 +394,7 @@ TEST(NortakGeral2Page, EachControlWritesItsOwnBits)
     start[20] = 0x01;
     start[21] = 0;
     start[22] = 0;
-    const NortakRecord loaded = loadSave(*page, start);
+    const NortakRecord loaded = loadThenSave(*page, start);
     auto radio = [](const char *name) { return [name](NortakPage &p) { toggleBox(p, name); }; };
     auto item = [](const char *list, int i) { return [list, i](NortakPage &p) { toggleItem(p, list, i); }; };
     const Change changes[] = {
@@ -450,7 +417,7 @@ TEST(NortakGeral2Page, EachControlWritesItsOwnBits)
 TEST(NortakGeral2Page, ReadOnlyDisablesEverything)
 {
     auto page = geral2Page();
-    page->load(filled(0));
+    page->load(filledNortak(0));
     page->setReadOnly(true);
     for (const char *group : {"gbLigacao", "gbCorrente", "gbSupervisao"})
         EXPECT_FALSE(child<QGroupBox>(*page, group)->isEnabled()) << group;
@@ -468,7 +435,7 @@ TEST(NortakGeral2Page, ReadOnlyDisablesEverything)
 TEST(NortakGeral2Page, DifferencesAreRed)
 {
     auto page = geral2Page();
-    const NortakRecord r = loadSave(*page, randomNortak(9));
+    const NortakRecord r = loadThenSave(*page, randomNortak(9));
     NortakRecord reference = r;
     reference[25] ^= 0x10; // opening item 20
     reference[20] ^= 0x01; // wiring
@@ -491,7 +458,7 @@ TEST(NortakBlocoPgmPage, RoundTripAndCaptions)
 {
     auto page = blocoPage();
     const NortakRecord r = randomNortak(21);
-    EXPECT_EQ(loadSave(*page, r), r);
+    EXPECT_EQ(loadThenSave(*page, r), r);
     QAbstractItemModel *model = gridModel(*page, "GridBlocoPGM");
     EXPECT_EQ(model->rowCount(), 250);
     EXPECT_EQ(model->columnCount(), 9);
@@ -508,9 +475,7 @@ TEST(NortakBlocoPgmPage, EachCellWritesItsOwnBitAndNothingElse)
 {
     auto page = blocoPage();
     const NortakRecord loaded = randomNortak(22);
-    auto cell = [](int row, int column) {
-        return [row, column](NortakPage &p) { toggleCell(gridModel(p, "GridBlocoPGM"), row, column); };
-    };
+    const auto cell = [](int row, int column) { return std::bind_front(toggleGridCell, "GridBlocoPGM", row, column); };
     const Change changes[] = {
         {"block 1 zone 1", cell(0, 1), 28604, 0x01},
         {"block 3 zone 9", cell(8, 3), 28669, 0x01},
@@ -519,23 +484,23 @@ TEST(NortakBlocoPgmPage, EachCellWritesItsOwnBitAndNothingElse)
     expectChanges(*page, loaded, changes);
 
     // Zones 251..256 are no zones: their bits are not written.
-    page->load(filled(0));
-    NortakRecord r = filled(0xFF);
+    page->load(filledNortak(0));
+    NortakRecord r = filledNortak(0xFF);
     page->save(r);
-    NortakRecord expected = filled(0xFF);
+    NortakRecord expected = filledNortak(0xFF);
     for (int b = 0; b < 8; ++b) {
         for (int i = 0; i < 31; ++i)
             expected[std::size_t(28604 + 32 * b + i)] = 0;
         expected[std::size_t(28604 + 32 * b + 31)] = 0xFC;
     }
-    EXPECT_EQ(differences(r, expected), std::vector<int>{});
+    EXPECT_EQ(differingOffsets(r, expected), std::vector<int>{});
 }
 
 TEST(NortakBlocoPgmPage, ReadOnlyAndColours)
 {
     auto page = blocoPage();
     QAbstractItemModel *model = gridModel(*page, "GridBlocoPGM");
-    const NortakRecord r = filled(0);
+    const NortakRecord r = filledNortak(0);
     NortakRecord reference = r;
     setBit(reference, 28604 + 32 * 2 + 1, 0, true); // block 3, zone 9
     page->load(r);
@@ -560,12 +525,8 @@ namespace {
 
 TEST(NortakZonasPagesLayout, PagesFitTheWindow)
 {
-    for (auto *make : {&newNortakGeral2Page, &newNortakZonasPage, &newNortakBlocoPgmPage}) {
-        std::unique_ptr<NortakPage> page(make(nullptr));
-        const QSize size = page->minimumSizeHint();
-        EXPECT_LE(size.width(), 1280) << page->caption();
-        EXPECT_LE(size.height(), 640) << page->caption();
-    }
+    expectPagesFit({newNortakGeral2Page, newNortakZonasPage, newNortakBlocoPgmPage}, &QWidget::minimumSizeHint, 1280,
+                   640);
 }
 
 } // namespace

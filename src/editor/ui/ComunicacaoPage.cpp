@@ -54,18 +54,6 @@ QWidget *labelled(const QString &caption, QWidget *control)
 
 } // namespace
 
-QButtonGroup *addChoiceButtons(QGroupBox *box, std::span<const Choice> choices)
-{
-    auto *group = new QButtonGroup(box);
-    for (const Choice &choice : choices) {
-        auto *button = new QRadioButton(translated(choice.caption), box);
-        button->setObjectName(QString::fromLatin1(choice.control));
-        group->addButton(button, choice.value);
-        box->layout()->addWidget(button);
-    }
-    return group;
-}
-
 void applyChoiceUse(QButtonGroup *group, const std::function<Presence(int)> &use)
 {
     for (QAbstractButton *button : group->buttons()) {

@@ -67,9 +67,6 @@ private:
     bool m_filling = false;
 };
 
-// The radio buttons of a choice byte in `box`, one per choice, with the
-// choice's value as button id (also used by the "Monitoramento IP" page).
-QButtonGroup *addChoiceButtons(QGroupBox *box, std::span<const Choice> choices);
 // Shows, enables and clears the buttons as `use` tells for their values.
 void applyChoiceUse(QButtonGroup *group, const std::function<Presence(int value)> &use);
 

@@ -1,12 +1,22 @@
 #include "editor/ui/FieldControls.h"
 
 #include "base/Language.h"
+#include "editor/CommunicationFields.h"
+#include "editor/ScheduleFields.h"
+#include "editor/ui/PageLayout.h"
 #include "editor/ui/ProgramacaoPage.h"
 
 #include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimeEdit>
 
 #include <cstring>
 
@@ -196,6 +206,103 @@ void checkChoice(QButtonGroup *group, int value)
     for (QAbstractButton *button : group->buttons())
         button->setChecked(group->id(button) == value);
     group->setExclusive(true);
+}
+
+QButtonGroup *addChoiceButtons(QGroupBox *box, std::span<const Choice> choices)
+{
+    auto *group = new QButtonGroup(box);
+    for (const Choice &choice : choices) {
+        auto *button = new QRadioButton(translated(choice.caption), box);
+        button->setObjectName(QString::fromLatin1(choice.control));
+        group->addButton(button, choice.value);
+        box->layout()->addWidget(button);
+    }
+    return group;
+}
+
+QRadioButton *addChoiceLine(QGroupBox *box, const char *name, const QString &caption, QWidget *edit)
+{
+    auto *line = new QWidget;
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QRadioButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(button);
+    layout->addWidget(edit, 1);
+    box->layout()->addWidget(line);
+    return button;
+}
+
+QString smsPhoneHint()
+{
+    return translated("Digite o caracter \",\" vírgula para representar espaço (pausa)");
+}
+
+void fillSmsPhoneGrid(QTableWidget *grid, int rows)
+{
+    constexpr int kColumnTelefone = 0;
+    constexpr int kColumnNumero = 1;
+    grid->setColumnCount(2);
+    grid->setRowCount(rows);
+    grid->setHorizontalHeaderLabels({translated("Telef."), translated("Número")});
+    grid->setColumnWidth(kColumnTelefone, 50);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const QString hint = smsPhoneHint();
+    for (int row = 0; row < rows; ++row) {
+        auto *telefone = new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0')));
+        telefone->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto *numero = new QTableWidgetItem;
+        numero->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        numero->setToolTip(hint);
+        grid->setItem(row, kColumnTelefone, telefone);
+        grid->setItem(row, kColumnNumero, numero);
+    }
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+}
+
+QLatin1String scheduleDaySuffix(int day)
+{
+    static const char *const suffixes[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Fer"};
+    return QLatin1String(suffixes[day]);
+}
+
+ScheduleDayControls addScheduleDay(QGridLayout *layout, bool arming, int day, const std::function<void()> &changed)
+{
+    ScheduleDayControls d;
+    const QString prefix = arming ? QStringLiteral("Hb") : QStringLiteral("Db");
+    auto *cell = new QWidget(layout->parentWidget());
+    auto *cellLayout = new QHBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    d.box = new QCheckBox(cell);
+    d.box->setObjectName(QStringLiteral("cb") + prefix + scheduleDaySuffix(day));
+    d.time = new QTimeEdit(cell);
+    d.time->setObjectName(QStringLiteral("dt") + prefix + scheduleDaySuffix(day));
+    d.time->setDisplayFormat(QStringLiteral("HH:mm"));
+    cellLayout->addWidget(d.box);
+    cellLayout->addWidget(d.time);
+    layout->addWidget(cell, day + 1, arming ? 1 : 2);
+    QObject::connect(d.box, &QCheckBox::clicked, d.box, changed);
+    QObject::connect(d.time, &QTimeEdit::timeChanged, d.time, changed);
+    return d;
+}
+
+HolidayControls addHoliday(QGridLayout *layout, int k)
+{
+    HolidayControls h;
+    QWidget *parent = layout->parentWidget();
+    h.box = new QCheckBox(parent);
+    h.box->setObjectName(QStringLiteral("cbFer%1").arg(k));
+    h.date = new QDateEdit(parent);
+    h.date->setObjectName(QStringLiteral("dtFer%1").arg(k));
+    // Day and month only, in a leap year: every day the panel can hold can be
+    // entered, and no other.
+    h.date->setDisplayFormat(QStringLiteral("dd/MM"));
+    h.date->setDateRange(firstHolidayDate(), lastHolidayDate());
+    h.date->setDate(firstHolidayDate());
+    layout->addWidget(h.box, k, 0);
+    layout->addWidget(h.date, k, 1);
+    return h;
 }
 
 } // namespace qel::editor

@@ -27,7 +27,6 @@ namespace {
 
 namespace G = gprs_group;
 
-constexpr int kColumnTelefone = 0;
 constexpr int kColumnNumero = 1;
 
 const GroupPlace kGroups[] = {
@@ -40,11 +39,6 @@ const GroupPlace kGroups[] = {
     {G::SMS, "gbSMS", nullptr, 3, 0},
     {G::EventosSMS, "gbEventosSMS", nullptr, 3, 1},
 };
-
-QString phoneHint()
-{
-    return translated("Digite o caracter \",\" vírgula para representar espaço (pausa)");
-}
 
 } // namespace
 
@@ -98,7 +92,7 @@ GPRSPage::GPRSPage(TFrameProgramacao &frame) : ProgramacaoPage(frame, PageId::GP
     m_gridFoneSMS->verticalHeader()->setDefaultSectionSize(20);
     m_gridFoneSMS->setSelectionMode(QAbstractItemView::SingleSelection);
     auto *numero = new TextCellDelegate(QString::fromLatin1(kPhoneCharacters), kPhoneDigits, m_gridFoneSMS);
-    numero->setToolTip(phoneHint());
+    numero->setToolTip(smsPhoneHint());
     m_gridFoneSMS->setItemDelegateForColumn(kColumnNumero, numero);
     connect(m_gridFoneSMS, &QTableWidget::itemChanged, this, [this] { cellChanged(); });
     m_gbFonesSMS->layout()->addWidget(m_gridFoneSMS);
@@ -123,24 +117,7 @@ void GPRSPage::buildGrid()
     m_gridFoneSMS->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                    QAbstractItemView::AnyKeyPressed);
     m_gridFoneSMS->clear();
-    m_gridFoneSMS->setColumnCount(2);
-    m_gridFoneSMS->setRowCount(kSmsPhoneCount);
-    m_gridFoneSMS->setHorizontalHeaderLabels({translated("Telef."), translated("Número")});
-    m_gridFoneSMS->setColumnWidth(kColumnTelefone, 50);
-    m_gridFoneSMS->horizontalHeader()->setStretchLastSection(true);
-    const QString hint = phoneHint();
-    for (int row = 0; row < kSmsPhoneCount; ++row) {
-        auto *telefone = new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0')));
-        telefone->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto *numero = new QTableWidgetItem;
-        numero->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        numero->setToolTip(hint);
-        m_gridFoneSMS->setItem(row, kColumnTelefone, telefone);
-        m_gridFoneSMS->setItem(row, kColumnNumero, numero);
-    }
-    m_gridFoneSMS->setFixedHeight(m_gridFoneSMS->horizontalHeader()->sizeHint().height() +
-                                  kSmsPhoneCount * m_gridFoneSMS->verticalHeader()->defaultSectionSize() +
-                                  2 * m_gridFoneSMS->frameWidth());
+    fillSmsPhoneGrid(m_gridFoneSMS, kSmsPhoneCount);
     m_filling = false;
 }
 

@@ -5,6 +5,7 @@
 #include "editor/PageFields.h"
 #include "editor/ProgramacaoCore.h"
 #include "editor/ui/FieldControls.h"
+#include "editor/ui/GridEditors.h"
 #include "editor/ui/TFrameProgramacao.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace qel::editor {
@@ -66,21 +66,6 @@ QButtonGroup *radioGroup(QGroupBox *box, std::span<const Choice> choices, bool t
     }
     return group;
 }
-
-// The event lists draw their items themselves: a selected or focused item in
-// white, any other in the difference colour of its bit.
-class EventItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))
-            option->palette.setColor(QPalette::Text, Qt::white);
-    }
-};
 
 } // namespace
 

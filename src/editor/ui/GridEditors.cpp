@@ -1,5 +1,7 @@
 #include "editor/ui/GridEditors.h"
 
+#include "editor/PgmFields.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +51,26 @@ void ChoiceDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     const auto *combo = static_cast<QComboBox *>(editor);
     if (combo->currentIndex() >= 0)
         model->setData(index, combo->currentText());
+}
+
+RowChoiceDelegate::RowChoiceDelegate(std::function<QStringList(int row)> choicesOf, QObject *parent)
+    : ChoiceDelegate({}, parent), m_choicesOf(std::move(choicesOf))
+{
+}
+
+QWidget *RowChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(ChoiceDelegate::createEditor(parent, option, index));
+    combo->addItems(m_choicesOf(index.row()));
+    return combo;
+}
+
+void EventItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))
+        option->palette.setColor(QPalette::Text, Qt::white);
 }
 
 TextCellDelegate::TextCellDelegate(QString allowed, int maxLength, QObject *parent)
@@ -102,6 +124,49 @@ void lockGrid(QTableWidget *grid)
         for (int c = 0; c < grid->columnCount(); ++c) {
             if (QTableWidgetItem *item = grid->item(row, c))
                 item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
+        }
+    }
+}
+
+void setGridEditing(QTableWidget *grid, bool readOnly)
+{
+    grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                   : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                         QAbstractItemView::EditKeyPressed);
+}
+
+QTableWidgetItem *captionCell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+void setCellEditable(QTableWidgetItem *item, bool editable)
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable)
+        flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+}
+
+void setWeeklyCaptions(QTableWidget *grid, int days, const QString &corner,
+                       const std::function<QString(const char *)> &text, int width)
+{
+    const auto columnOf = [](int day, bool switchOn) { return 1 + 2 * day + (switchOn ? 0 : 1); };
+    grid->setItem(0, 0, captionCell(corner));
+    grid->setItem(1, 0, captionCell(QString()));
+    for (int day = 0; day < days; ++day) {
+        QTableWidgetItem *caption = captionCell(text(weekdayCaption(day)));
+        caption->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(0, columnOf(day, true), caption);
+        grid->setItem(0, columnOf(day, false), captionCell(QString()));
+        grid->setSpan(0, columnOf(day, true), 1, 2);
+        for (bool on : {true, false}) {
+            QTableWidgetItem *sub = captionCell(text(weeklyColumnCaption(on)));
+            sub->setTextAlignment(Qt::AlignCenter);
+            grid->setItem(1, columnOf(day, on), sub);
+            grid->setColumnWidth(columnOf(day, on), width);
         }
     }
 }

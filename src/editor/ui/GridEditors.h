@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 // Cell editors of the editor's grids.
@@ -29,6 +30,27 @@ public:
 
 private:
     QStringList m_choices;
+};
+
+// A drop-down whose texts depend on the row (and on what the row holds).
+class RowChoiceDelegate : public ChoiceDelegate {
+public:
+    RowChoiceDelegate(std::function<QStringList(int row)> choicesOf, QObject *parent);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    std::function<QStringList(int)> m_choicesOf;
+};
+
+// Items of an event list draw themselves: a selected or focused item in
+// white, any other in its own colour (the difference colour of its bit).
+class EventItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 // A line edit that takes at most `maxLength` characters, each one of
@@ -62,5 +84,18 @@ private:
 QTableWidget *makeGrid(const char *name, QWidget *parent);
 // Read-only: no cell takes a click or an edit.
 void lockGrid(QTableWidget *grid);
+// Cells are edited on a double click, a click on the selected cell or F2;
+// a read-only grid edits none.
+void setGridEditing(QTableWidget *grid, bool readOnly);
+// A caption cell: shown, never selected or edited.
+QTableWidgetItem *captionCell(const QString &text);
+// A value cell: enabled and selectable, and edited when `editable`.
+void setCellEditable(QTableWidgetItem *item, bool editable);
+// The two caption rows of a weekly output grid: `corner` in row 0 of
+// column 0, then per day 0..days-1 its caption across columns 1 + 2 day and
+// 2 + 2 day, over the switch-on and switch-off captions, `width` pixels each.
+// `text` translates a caption.
+void setWeeklyCaptions(QTableWidget *grid, int days, const QString &corner,
+                       const std::function<QString(const char *)> &text, int width);
 
 } // namespace qel::editor

@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -25,45 +24,12 @@ namespace M = monitoramento_group;
 constexpr int kByAddress = 0;
 constexpr int kByName = 1;
 
-struct ServerNames {
-    int group;
-    const char *box;
-    const char *title;
-    const char *byAddress;
-    const char *byName;
-    const char *ip;
-    const char *name;
-    const char *port;
-};
-
-const ServerNames kServerNames[kServerCount] = {
-    {M::Servidor1, "gbMonIPSrv1", QEL_TEXT("Servidor 1"), "rbMonIPSrv1IP", "rbMonIPSrv1DNS", "ipeSrv1IP",
-     "edMonIPSrv1DNS", "seMonIPSrv1Porta"},
-    {M::Servidor2, "gbMonIPSrv2", QEL_TEXT("Servidor 2"), "rbMonIPSrv2IP", "rbMonIPSrv2DNS", "ipeSrv2IP",
-     "edMonIPSrv2DNS", "seMonIPSrv2Porta"},
-};
-
 QGroupBox *newGroup(const char *name, const QString &title, QWidget *parent)
 {
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(name));
     new QVBoxLayout(box);
     return box;
-}
-
-// A radio button choosing how the server is given, beside the edit it
-// chooses.
-QRadioButton *kindLine(QGroupBox *box, const char *name, const QString &caption, QWidget *edit)
-{
-    auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *button = new QRadioButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(button);
-    layout->addWidget(edit, 1);
-    box->layout()->addWidget(line);
-    return button;
 }
 
 } // namespace
@@ -73,7 +39,7 @@ MonitoramentoIPPage::MonitoramentoIPPage(TFrameProgramacao &frame) : Programacao
     auto *layout = new QGridLayout(this);
     auto changed = [this] { marcaAlterado(); };
     for (int i = 0; i < kServerCount; ++i) {
-        const ServerNames &names = kServerNames[i];
+        const ServerControls &names = serverControls()[std::size_t(i)];
         QGroupBox *box = newGroup(names.box, translated(names.title), this);
         m_groups[names.group] = box;
         layout->addWidget(box, 0, i);
@@ -84,8 +50,8 @@ MonitoramentoIPPage::MonitoramentoIPPage(TFrameProgramacao &frame) : Programacao
         server.name->setObjectName(QString::fromLatin1(names.name));
         server.name->setMaxLength(kServerNameLength);
         server.kind = new QButtonGroup(box);
-        server.kind->addButton(kindLine(box, names.byAddress, translated("IP"), server.ip), kByAddress);
-        server.kind->addButton(kindLine(box, names.byName, translated("DNS"), server.name), kByName);
+        server.kind->addButton(addChoiceLine(box, names.byAddress, translated("IP"), server.ip), kByAddress);
+        server.kind->addButton(addChoiceLine(box, names.byName, translated("DNS"), server.name), kByName);
         // ipeSrv1IPChange, edMonIPSrv1DNSChange and those of server 2.
         connect(server.ip, &IpEdit::ipChanged, this, changed);
         connect(server.name, &QLineEdit::textChanged, this, changed);
@@ -97,7 +63,7 @@ MonitoramentoIPPage::MonitoramentoIPPage(TFrameProgramacao &frame) : Programacao
     auto groupOf = [this](int number) { return group(number); };
     m_bytes = std::make_unique<ByteControls>(monitoramentoBytes(), groupOf, changed);
     m_flags = std::make_unique<FlagControls>(monitoramentoFlags(), groupOf, changed);
-    for (const ServerNames &names : kServerNames) {
+    for (const ServerControls &names : serverControls()) {
         QSpinBox *port = m_bytes->spin(names.port);
         const QSignalBlocker quiet(port); // not the operator's change
         port->setRange(0, 65535);

@@ -6,6 +6,7 @@
 #include "base/Language.h"
 #include "editor/CommunicationFields.h"
 #include "editor/FieldCodecs.h"
+#include "editor/NetworkFields.h"
 #include "editor/PageFields.h"
 #include "editor/ui/EditorColours.h"
 #include "editor/ui/FieldControls.h"
@@ -73,7 +74,6 @@ constexpr int kWifiFieldLength = 32;
 constexpr int kWifiEditLimit = 16;
 constexpr int kPortDigits = 5;
 constexpr int kSmsCount = 5;
-constexpr int kChipCount = 2;
 
 using Record = std::span<std::uint8_t>;
 using ConstRecord = std::span<const std::uint8_t>;
@@ -101,37 +101,6 @@ QWidget *labelled(QGroupBox *box, const QString &caption, QWidget *control, int 
 void addStretch(QGroupBox *box)
 {
     static_cast<QVBoxLayout *>(box->layout())->addStretch();
-}
-
-// --- codings on QEL Nortak's record ---------------------------------------
-
-// An account: four hexadecimal digits, two per byte; a nibble 0xA reads as
-// digit 0 and a digit 0 is written as 0xA.
-QString loadNortakAccount(ConstRecord r, int offset)
-{
-    QString text;
-    for (int i = 0; i < 2; ++i) {
-        const int byte = r[std::size_t(offset + i)];
-        for (int nibble : {byte >> 4, byte & 0x0F})
-            text += QString::number(nibble == 0xA ? 0 : nibble, 16).toUpper();
-    }
-    return text;
-}
-
-void saveNortakAccount(Record r, int offset, const QString &account)
-{
-    const QString digits = account.trimmed().left(kAccountLength).rightJustified(kAccountLength, QLatin1Char('0'));
-    for (int i = 0; i < 2; ++i) {
-        int byte = 0;
-        for (int k = 0; k < 2; ++k) {
-            bool ok = false;
-            int nibble = QString(digits[2 * i + k]).toInt(&ok, 16);
-            if (!ok || nibble == 0)
-                nibble = 0xA;
-            byte = byte << 4 | nibble;
-        }
-        r[std::size_t(offset + i)] = std::uint8_t(byte);
-    }
 }
 
 std::span<std::uint8_t, 4> ipAt(Record r, int offset)
@@ -186,9 +155,12 @@ private:
     std::vector<Entry> m_edits;
 };
 
-QString invalidAddress()
+IpEdit *addIpLine(QGroupBox *box, const char *control, const char *caption)
 {
-    return translated("Endereço IP inválido");
+    auto *edit = new IpEdit;
+    edit->setObjectName(QString::fromLatin1(control));
+    labelled(box, translated(caption), edit);
+    return edit;
 }
 
 // A line edit of a zero-padded text field (and its edit limit).
@@ -199,22 +171,26 @@ struct TextEdit {
     bool pin = false;
 };
 
-void loadTextEdit(const TextEdit &t, ConstRecord r)
+void setSuffix(QSpinBox *spin, const char *suffix)
 {
-    const auto field = r.subspan(std::size_t(t.offset), std::size_t(t.length));
-    t.edit->setText(t.pin ? loadPin(field) : loadText(field));
+    spin->setSuffix(QStringLiteral(" ") + translated(suffix));
 }
 
-void saveTextEdit(const TextEdit &t, Record r)
+// A byte of choices: the button of the record's value, or none; with none
+// checked the byte keeps its value.
+void loadChoice(QButtonGroup *group, int value)
 {
-    const auto field = r.subspan(std::size_t(t.offset), std::size_t(t.length));
-    if (t.pin)
-        savePin(field, t.edit->text());
-    else
-        saveText(field, t.edit->text());
+    checkChoice(group, group->button(value) ? value : -1);
+}
+void saveChoice(const QButtonGroup *group, std::uint8_t &byte)
+{
+    if (group->checkedId() >= 0)
+        byte = std::uint8_t(group->checkedId());
 }
 
-// The common base of the four pages: the groups the tables fill.
+// The common base of the four pages: the groups the tables fill, and the
+// flag and byte tables, addresses and texts it loads, saves and colours
+// before the page's own controls.
 class NetworkPage : public NortakPage {
 public:
     using NortakPage::NortakPage;
@@ -227,7 +203,71 @@ public:
         readOnlyChanged();
     }
 
+    void load(const NortakRecord &record) final
+    {
+        Loading guard(*this);
+        const ConstRecord r(record);
+        for (const auto &flags : m_flags)
+            flags->carrega(r);
+        for (const auto &bytes : m_bytes)
+            bytes->carrega(r);
+        m_ips.load(r);
+        for (const TextEdit &t : m_texts) {
+            const auto field = r.subspan(std::size_t(t.offset), std::size_t(t.length));
+            t.edit->setText(t.pin ? loadPin(field) : loadText(field));
+        }
+        loadPage(record);
+    }
+
+    void save(NortakRecord &record) const final
+    {
+        const Record r(record);
+        for (const auto &flags : m_flags)
+            flags->salva(r);
+        for (const auto &bytes : m_bytes)
+            bytes->salva(r);
+        m_ips.save(r);
+        for (const TextEdit &t : m_texts) {
+            const auto field = r.subspan(std::size_t(t.offset), std::size_t(t.length));
+            if (t.pin)
+                savePin(field, t.edit->text());
+            else
+                saveText(field, t.edit->text());
+        }
+        savePage(record);
+    }
+
+    void colour(const NortakRecord &record, const NortakRecord *reference) final
+    {
+        const Colours c{record, reference};
+        for (const auto &flags : m_flags)
+            flags->carregaCores([&c](int offset, int bit) { return c.bit(offset, bit); });
+        for (const auto &bytes : m_bytes)
+            bytes->carregaCores([&c](int offset, int length) { return c.bytes(offset, length); });
+        m_ips.colour([&c](int offset, int length) { return c.bytes(offset, length); });
+        for (const TextEdit &t : m_texts)
+            setTextColour(t.edit, c.bytes(t.offset, t.length));
+        colourPage(c);
+    }
+
+    // An address still being typed stops the save.
+    QString verify() const override { return m_ips.valid() ? QString() : translated("Endereço IP inválido"); }
+
 protected:
+    // The colours of one colour(): record against reference.
+    struct Colours {
+        const NortakRecord &record;
+        const NortakRecord *reference;
+
+        QColor bytes(int offset, int length = 1) const { return colourOf(record, reference, offset, length); }
+        QColor bit(int offset, int bit) const { return bitColourOf(record, reference, offset, bit); }
+    };
+
+    virtual void loadPage(const NortakRecord &) {}
+    virtual void savePage(NortakRecord &) const {}
+    virtual void colourPage(const Colours &) {}
+    virtual void readOnlyChanged() {}
+
     QGroupBox *addGroup(int number, const char *name, const char *title)
     {
         QGroupBox *box = newGroup(name, title, this);
@@ -236,22 +276,72 @@ protected:
             m_groups[number] = box;
         return box;
     }
-    QWidget *group(int number) const { return m_groups.at(number); }
-    std::function<QWidget *(int)> groupOf()
-    {
-        return [this](int number) { return group(number); };
-    }
+    QGroupBox *group(int number) const { return m_groups.at(number); }
     std::function<void()> changedHandler()
     {
         return [this] { marcaAlterado(); };
     }
-    virtual void readOnlyChanged() {}
+
+    // The controls of a table, laid out for QEL Nortak; the base loads,
+    // saves and colours them.
+    FlagControls *addFlags(std::span<const FlagField> table)
+    {
+        m_flags.push_back(std::make_unique<FlagControls>(table, groupOf(), changedHandler()));
+        m_flags.back()->inicia(kNortakModel, 0);
+        return m_flags.back().get();
+    }
+    ByteControls *addBytes(std::span<const ByteField> table)
+    {
+        m_bytes.push_back(std::make_unique<ByteControls>(table, groupOf(), changedHandler()));
+        m_bytes.back()->inicia(kNortakModel, 0);
+        return m_bytes.back().get();
+    }
+    void addIp(IpEdit *edit, int offset) { m_ips.add(edit, offset, changedHandler()); }
+    void addIps(std::span<const IpField> table)
+    {
+        for (const IpField &ip : table)
+            addIp(addIpLine(group(ip.group), ip.control, ip.caption), ip.offset);
+    }
+    QLineEdit *addText(QGroupBox *box, const char *control, const char *caption, TextEdit field, int editLimit,
+                       int stretch)
+    {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(QString::fromLatin1(control));
+        edit->setMaxLength(editLimit);
+        labelled(box, translated(caption), edit, stretch);
+        connect(edit, &QLineEdit::textChanged, this, changedHandler());
+        field.edit = edit;
+        m_texts.push_back(field);
+        return edit;
+    }
+    // A group of radio buttons on a byte of choices.
+    QButtonGroup *addChoiceGroup(QGroupBox *box, std::span<const Choice> choices)
+    {
+        QButtonGroup *choice = addChoiceButtons(box, choices);
+        connect(choice, &QButtonGroup::buttonClicked, this, changedHandler());
+        return choice;
+    }
+    // Each group's lines at its top.
+    void addStretches()
+    {
+        for (QGroupBox *box : m_boxes)
+            addStretch(box);
+    }
 
     bool m_readOnly = false;
 
 private:
+    std::function<QWidget *(int)> groupOf()
+    {
+        return [this](int number) { return group(number); };
+    }
+
     std::vector<QGroupBox *> m_boxes;
     std::map<int, QGroupBox *> m_groups;
+    std::vector<std::unique_ptr<FlagControls>> m_flags;
+    std::vector<std::unique_ptr<ByteControls>> m_bytes;
+    IpEdits m_ips;
+    std::vector<TextEdit> m_texts;
 };
 
 // ============================================================================
@@ -295,30 +385,6 @@ const Choice kReportModes[] = {
 const char *const kAccountNames[kAccountCount] = {"meConta0", "meConta1", "meConta2", "meConta3",
                                                   "meConta4", "meConta5", "meConta6", "meConta7"};
 
-QButtonGroup *addChoices(QGroupBox *box, std::span<const Choice> choices)
-{
-    auto *group = new QButtonGroup(box);
-    for (const Choice &choice : choices) {
-        auto *button = new QRadioButton(translated(choice.caption), box);
-        button->setObjectName(QString::fromLatin1(choice.control));
-        group->addButton(button, choice.value);
-        box->layout()->addWidget(button);
-    }
-    return group;
-}
-
-// A byte of choices: the button of the record's value, or none; with none
-// checked the byte keeps its value.
-void loadChoice(QButtonGroup *group, int value)
-{
-    checkChoice(group, group->button(value) ? value : -1);
-}
-void saveChoice(const QButtonGroup *group, std::uint8_t &byte)
-{
-    if (group->checkedId() >= 0)
-        byte = std::uint8_t(group->checkedId());
-}
-
 class ComunicacaoPage : public NetworkPage {
 public:
     explicit ComunicacaoPage(QWidget *parent) : NetworkPage(7, QEL_TEXT("Comunicação"), parent)
@@ -344,14 +410,11 @@ public:
 
         QGroupBox *teste = addGroup(G::Teste, "gbTestePeriodico", QEL_TEXT("Teste periódico"));
         layout->addWidget(teste, 0, 1);
-        QGroupBox *opcoes = addGroup(G::Opcoes, "gbOpcoesComunicacao", nullptr);
-        layout->addWidget(opcoes, 1, 1);
-        m_bytes = std::make_unique<ByteControls>(kComunicacaoBytes, groupOf(), changed);
-        m_bytes->inicia(kNortakModel, 0);
-        m_bytes->spin("seIntervaloTmp")->setSuffix(QStringLiteral(" ") + translated("horas"));
-        m_bytes->spin("seTmpFalhaAC")->setSuffix(QStringLiteral(" ") + translated("minutos"));
-        m_flags = std::make_unique<FlagControls>(kComunicacaoFlags, groupOf(), changed);
-        m_flags->inicia(kNortakModel, 0);
+        layout->addWidget(addGroup(G::Opcoes, "gbOpcoesComunicacao", nullptr), 1, 1);
+        ByteControls *bytes = addBytes(kComunicacaoBytes);
+        setSuffix(bytes->spin("seIntervaloTmp"), "horas");
+        setSuffix(bytes->spin("seTmpFalhaAC"), "minutos");
+        addFlags(kComunicacaoFlags);
 
         m_chkHorario = new QCheckBox(translated("Horário"));
         m_chkHorario->setObjectName(QStringLiteral("chkHorarioTestePer"));
@@ -372,30 +435,28 @@ public:
         connect(m_dtHora, &QTimeEdit::timeChanged, this, [this] { marcaAlterado(); });
 
         m_gbModo = addGroup(0, "gbModoReportagem", QEL_TEXT("Modo de Reportagem"));
-        m_modo = addChoices(m_gbModo, kReportModes);
-        connect(m_modo, &QButtonGroup::buttonClicked, this, changed);
+        m_modo = addChoiceGroup(m_gbModo, kReportModes);
         layout->addWidget(m_gbModo, 2, 1);
 
+        // Not one of the base's tables: it is written only while usable.
         QGroupBox *smartphone = addGroup(G::Smartphone, "gbSmartphone", QEL_TEXT("Smartphone"));
-        m_smartphone = std::make_unique<FlagControls>(kSmartphoneFlag, groupOf(), changed);
+        m_smartphone = std::make_unique<FlagControls>(
+            kSmartphoneFlag, [smartphone](int) { return smartphone; }, changed);
         m_smartphone->inicia(kNortakModel, 0);
         m_cbSmartphone = findChild<QCheckBox *>(QStringLiteral("cbSmartphone"));
         layout->addWidget(smartphone, 3, 0, 1, 2);
 
-        for (QGroupBox *box : {contas, teste, opcoes, m_gbModo, smartphone})
-            addStretch(box);
+        addStretches();
         layout->setRowStretch(4, 1);
         layout->setColumnStretch(2, 1);
     }
 
-    void load(const NortakRecord &record) override
+private:
+    void loadPage(const NortakRecord &record) override
     {
-        Loading guard(*this);
         const ConstRecord r(record);
         for (int n = 0; n < kAccountCount; ++n)
-            m_accounts[std::size_t(n)]->setText(loadNortakAccount(r, rec::kContas + 2 * n));
-        m_bytes->carrega(r);
-        m_flags->carrega(r);
+            m_accounts[std::size_t(n)]->setText(loadAccount(r, rec::kContas + 2 * n));
         m_smartphone->carrega(r);
         const int hour = record[rec::kHoraTeste];
         const int minute = record[rec::kHoraTeste + 1];
@@ -406,14 +467,11 @@ public:
         loadChoice(m_modo, record[rec::kModoReportagem]);
     }
 
-    void save(NortakRecord &record) const override
+    void savePage(NortakRecord &record) const override
     {
         const Record r(record);
         for (int n = 0; n < kAccountCount; ++n)
-            saveNortakAccount(r, rec::kContas + 2 * n, m_accounts[std::size_t(n)]->text());
-        m_bytes->salva(r);
-        m_flags->salva(r);
-        // The smartphone option is written only while its box can be used.
+            saveAccount(r, rec::kContas + 2 * n, m_accounts[std::size_t(n)]->text());
         if (m_cbSmartphone->isEnabled())
             m_smartphone->salva(r);
         const bool fixed = m_chkHorario->isChecked();
@@ -423,24 +481,17 @@ public:
         saveChoice(m_modo, record[rec::kModoReportagem]);
     }
 
-    void colour(const NortakRecord &record, const NortakRecord *reference) override
+    void colourPage(const Colours &c) override
     {
-        auto bits = [&](int offset, int bit) { return bitColourOf(record, reference, offset, bit); };
-        auto bytes = [&](int offset, int length) { return colourOf(record, reference, offset, length); };
         for (int n = 0; n < kAccountCount; ++n)
-            setTextColour(m_accounts[std::size_t(n)], bytes(rec::kContas + 2 * n, 2));
-        m_bytes->carregaCores(bytes);
-        m_flags->carregaCores(bits);
-        m_smartphone->carregaCores(bits);
-        setTextColour(m_chkHorario, bytes(rec::kHoraTeste, 2));
-        setTextColour(m_dtHora, bytes(rec::kHoraTeste, 2));
-        setTextColour(m_gbModo, bytes(rec::kModoReportagem, 1));
+            setTextColour(m_accounts[std::size_t(n)], c.bytes(rec::kContas + 2 * n, 2));
+        m_smartphone->carregaCores([&c](int offset, int bit) { return c.bit(offset, bit); });
+        setTextColour(m_chkHorario, c.bytes(rec::kHoraTeste, 2));
+        setTextColour(m_dtHora, c.bytes(rec::kHoraTeste, 2));
+        setTextColour(m_gbModo, c.bytes(rec::kModoReportagem));
     }
 
-private:
     std::array<QLineEdit *, kAccountCount> m_accounts{};
-    std::unique_ptr<ByteControls> m_bytes;
-    std::unique_ptr<FlagControls> m_flags;
     std::unique_ptr<FlagControls> m_smartphone;
     QCheckBox *m_cbSmartphone = nullptr;
     QCheckBox *m_chkHorario = nullptr;
@@ -453,21 +504,16 @@ private:
 // "Monitoramento IP"
 // ============================================================================
 
-namespace monitoramento_groups {
-constexpr int Servidor1 = 1;
-constexpr int Servidor2 = 2;
-} // namespace monitoramento_groups
-
 const FlagField kMonitoramentoFlags[] = {
     {"chkMonIPSrv1Habilitar", QEL_TEXT("Habilitar transmissão e recepção de eventos através deste servidor"),
-     monitoramento_groups::Servidor1, rec::kServidores, 0},
+     monitoramento_group::Servidor1, rec::kServidores, 0},
     {"chkMonIPSrv2Habilitar", QEL_TEXT("Habilitar transmissão e recepção de eventos através deste servidor"),
-     monitoramento_groups::Servidor2, rec::kServidores, 1},
+     monitoramento_group::Servidor2, rec::kServidores, 1},
 };
 
 const ByteField kMonitoramentoPorts[] = {
-    {"seMonIPSrv1Porta", QEL_TEXT("Porta"), monitoramento_groups::Servidor1, 28041, 1024, 65535, allModels(), 2},
-    {"seMonIPSrv2Porta", QEL_TEXT("Porta"), monitoramento_groups::Servidor2, 28087, 1024, 65535, allModels(), 2},
+    {"seMonIPSrv1Porta", QEL_TEXT("Porta"), monitoramento_group::Servidor1, 28041, 1024, 65535, allModels(), 2},
+    {"seMonIPSrv2Porta", QEL_TEXT("Porta"), monitoramento_group::Servidor2, 28087, 1024, 65535, allModels(), 2},
 };
 
 const Choice kPriorities[] = {
@@ -477,26 +523,9 @@ const Choice kPriorities[] = {
     {3, "rbGPRSDepoisEthernet", QEL_TEXT("GPRS depois Ethernet")},
 };
 
-struct ServerLayout {
-    int group;
-    const char *box;
-    const char *title;
-    const char *byAddress;
-    const char *byName;
-    const char *ip;
-    const char *name;
-    const char *port;
-    int ipOffset;
-    int nameOffset;
-    int byNameBit;
-};
-
-const ServerLayout kServers[kServerCount] = {
-    {monitoramento_groups::Servidor1, "gbMonIPSrv1", QEL_TEXT("Servidor 1"), "rbMonIPSrv1IP", "rbMonIPSrv1DNS",
-     "ipeSrv1IP", "edMonIPSrv1DNS", "seMonIPSrv1Porta", 28037, 28043, 2},
-    {monitoramento_groups::Servidor2, "gbMonIPSrv2", QEL_TEXT("Servidor 2"), "rbMonIPSrv2IP", "rbMonIPSrv2DNS",
-     "ipeSrv2IP", "edMonIPSrv2DNS", "seMonIPSrv2Porta", 28083, 28089, 3},
-};
+// The servers' controls are the common page's; their places are QEL
+// Nortak's (the by-name bits in rec::kServidores).
+const ServerPlace kServerPlaces[kServerCount] = {{28037, 28043, 2}, {28083, 28089, 3}};
 
 constexpr int kByAddress = 0;
 constexpr int kByName = 1;
@@ -508,39 +537,26 @@ public:
         auto *layout = new QGridLayout(this);
         auto changed = changedHandler();
         for (int i = 0; i < kServerCount; ++i) {
-            const ServerLayout &names = kServers[i];
+            const ServerControls &names = serverControls()[std::size_t(i)];
             QGroupBox *box = addGroup(names.group, names.box, names.title);
             layout->addWidget(box, 0, i);
             Server &server = m_servers[std::size_t(i)];
-            server.ip = new IpEdit;
-            server.ip->setObjectName(QString::fromLatin1(names.ip));
+            auto *ip = new IpEdit;
+            ip->setObjectName(QString::fromLatin1(names.ip));
             server.name = new QLineEdit;
             server.name->setObjectName(QString::fromLatin1(names.name));
             server.name->setMaxLength(kServerNameLength);
             server.kind = new QButtonGroup(box);
-            for (auto [id, control, caption, edit] :
-                 {std::tuple{kByAddress, names.byAddress, "IP", static_cast<QWidget *>(server.ip)},
-                  std::tuple{kByName, names.byName, "DNS", static_cast<QWidget *>(server.name)}}) {
-                auto *button = new QRadioButton(translated(caption));
-                button->setObjectName(QString::fromLatin1(control));
-                auto *line = new QWidget(box);
-                auto *lineLayout = new QHBoxLayout(line);
-                lineLayout->setContentsMargins(0, 0, 0, 0);
-                lineLayout->addWidget(button);
-                lineLayout->addWidget(edit, 1);
-                box->layout()->addWidget(line);
-                server.kind->addButton(button, id);
-            }
-            m_ips.add(server.ip, names.ipOffset, changed);
+            server.kind->addButton(addChoiceLine(box, names.byAddress, translated("IP"), ip), kByAddress);
+            server.kind->addButton(addChoiceLine(box, names.byName, translated("DNS"), server.name), kByName);
+            addIp(ip, kServerPlaces[i].ip);
             connect(server.name, &QLineEdit::textChanged, this, changed);
             connect(server.kind, &QButtonGroup::buttonClicked, this, changed);
         }
-        m_flags = std::make_unique<FlagControls>(kMonitoramentoFlags, groupOf(), changed);
-        m_flags->inicia(kNortakModel, 0);
-        m_ports = std::make_unique<ByteControls>(kMonitoramentoPorts, groupOf(), changed);
-        m_ports->inicia(kNortakModel, 0);
-        for (const ServerLayout &names : kServers) {
-            QSpinBox *port = m_ports->spin(names.port);
+        addFlags(kMonitoramentoFlags);
+        ByteControls *ports = addBytes(kMonitoramentoPorts);
+        for (const ServerControls &names : serverControls()) {
+            QSpinBox *port = ports->spin(names.port);
             const QSignalBlocker quiet(port);
             port->setValue(kDefaultPort);
             // Five digits: 65535 is a port.
@@ -549,81 +565,61 @@ public:
         }
 
         m_gbPrioridade = addGroup(0, "gbPrioridade", QEL_TEXT("Prioridade na comunicação"));
-        m_prioridade = addChoices(m_gbPrioridade, kPriorities);
-        connect(m_prioridade, &QButtonGroup::buttonClicked, this, changed);
+        m_prioridade = addChoiceGroup(m_gbPrioridade, kPriorities);
         layout->addWidget(m_gbPrioridade, 1, 0);
 
-        for (QGroupBox *box : findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
-            addStretch(box);
+        addStretches();
         layout->setRowStretch(2, 1);
     }
 
-    void load(const NortakRecord &record) override
+private:
+    void loadPage(const NortakRecord &record) override
     {
-        Loading guard(*this);
         const ConstRecord r(record);
-        m_flags->carrega(r);
-        m_ports->carrega(r);
-        m_ips.load(r);
         for (int i = 0; i < kServerCount; ++i) {
-            const ServerLayout &place = kServers[i];
+            const ServerPlace &place = kServerPlaces[i];
             const Server &server = m_servers[std::size_t(i)];
             const bool byName = (record[rec::kServidores] >> place.byNameBit & 1) != 0;
             checkChoice(server.kind, byName ? kByName : kByAddress);
-            server.name->setText(loadText(r.subspan(std::size_t(place.nameOffset), kServerNameLength)));
+            server.name->setText(loadText(r.subspan(std::size_t(place.name), kServerNameLength)));
         }
         loadChoice(m_prioridade, record[rec::kPrioridade]);
     }
 
-    void save(NortakRecord &record) const override
+    void savePage(NortakRecord &record) const override
     {
         const Record r(record);
-        m_flags->salva(r);
-        m_ports->salva(r);
-        m_ips.save(r);
         for (int i = 0; i < kServerCount; ++i) {
-            const ServerLayout &place = kServers[i];
+            const ServerPlace &place = kServerPlaces[i];
             const Server &server = m_servers[std::size_t(i)];
             const std::uint8_t mask = std::uint8_t(1u << place.byNameBit);
             if (server.kind->checkedId() == kByName)
                 record[rec::kServidores] |= mask;
             else
                 record[rec::kServidores] &= std::uint8_t(~mask);
-            saveText(r.subspan(std::size_t(place.nameOffset), kServerNameLength), server.name->text());
+            saveText(r.subspan(std::size_t(place.name), kServerNameLength), server.name->text());
         }
         saveChoice(m_prioridade, record[rec::kPrioridade]);
     }
 
-    void colour(const NortakRecord &record, const NortakRecord *reference) override
+    void colourPage(const Colours &c) override
     {
-        auto bits = [&](int offset, int bit) { return bitColourOf(record, reference, offset, bit); };
-        auto bytes = [&](int offset, int length) { return colourOf(record, reference, offset, length); };
-        m_flags->carregaCores(bits);
-        m_ports->carregaCores(bytes);
-        m_ips.colour(bytes);
         for (int i = 0; i < kServerCount; ++i) {
-            const ServerLayout &place = kServers[i];
+            const ServerPlace &place = kServerPlaces[i];
             const Server &server = m_servers[std::size_t(i)];
-            const QColor kind = bits(rec::kServidores, place.byNameBit);
+            const QColor kind = c.bit(rec::kServidores, place.byNameBit);
             for (QAbstractButton *button : server.kind->buttons())
                 setTextColour(button, kind);
-            setTextColour(server.name, bytes(place.nameOffset, kServerNameLength));
+            setTextColour(server.name, c.bytes(place.name, kServerNameLength));
         }
-        setTextColour(m_gbPrioridade, bytes(rec::kPrioridade, 1));
+        setTextColour(m_gbPrioridade, c.bytes(rec::kPrioridade));
     }
 
-    QString verify() const override { return m_ips.valid() ? QString() : invalidAddress(); }
-
-private:
     struct Server {
-        IpEdit *ip = nullptr;
         QLineEdit *name = nullptr;
         QButtonGroup *kind = nullptr;
     };
     std::array<Server, kServerCount> m_servers{};
-    IpEdits m_ips;
-    std::unique_ptr<FlagControls> m_flags;
-    std::unique_ptr<ByteControls> m_ports;
     QGroupBox *m_gbPrioridade = nullptr;
     QButtonGroup *m_prioridade = nullptr;
 };
@@ -643,42 +639,20 @@ const ByteField kEthernetBytes[] = {
     {"eeEthTeste", QEL_TEXT("Transmitir sinal de LINK ETH a cada"), ethernet_groups::Teste, rec::kEthTeste, 1, 255},
 };
 
-struct DhcpLayout {
-    int group;
-    int bit;
-    const char *dhcp;
-    const char *dhcpCaption;
-    const char *fixed;
+const DhcpField kDhcp[] = {
+    {"rbEthDHCP", QEL_TEXT("Obter endereço IP automaticamente (DHCP)"), "rbEthUsarConf", ethernet_groups::ConfigIP,
+     rec::kEthOpcoes, 0},
+    {"rbEthDNSDHCP_Ext", QEL_TEXT("Obter servidores DNS automaticamente (DHCP)"), "rbEthUsarConfDNS_Ext",
+     ethernet_groups::DNS, rec::kEthOpcoes, 1},
 };
 
-const DhcpLayout kDhcp[] = {
-    {ethernet_groups::ConfigIP, 0, "rbEthDHCP", QEL_TEXT("Obter endereço IP automaticamente (DHCP)"), "rbEthUsarConf"},
-    {ethernet_groups::DNS, 1, "rbEthDNSDHCP_Ext", QEL_TEXT("Obter servidores DNS automaticamente (DHCP)"),
-     "rbEthUsarConfDNS_Ext"},
+const IpField kEthernetIps[] = {
+    {"ipeEthIpLocal", QEL_TEXT("Endereço IP local"), ethernet_groups::ConfigIP, rec::kEthIps},
+    {"ipeEthMascara", QEL_TEXT("Máscara de sub-rede"), ethernet_groups::ConfigIP, rec::kEthIps + 4},
+    {"ipeEthGateway", QEL_TEXT("Gateway"), ethernet_groups::ConfigIP, rec::kEthIps + 8},
+    {"ipeEthServDNS1", QEL_TEXT("Servidor DNS 1"), ethernet_groups::DNS, rec::kEthIps + 12},
+    {"ipeEthServDNS2", QEL_TEXT("Servidor DNS 2"), ethernet_groups::DNS, rec::kEthIps + 16},
 };
-
-struct IpLayout {
-    int group;
-    const char *control;
-    const char *caption;
-};
-
-// At rec::kEthIps + 4i.
-const IpLayout kEthernetIps[] = {
-    {ethernet_groups::ConfigIP, "ipeEthIpLocal", QEL_TEXT("Endereço IP local")},
-    {ethernet_groups::ConfigIP, "ipeEthMascara", QEL_TEXT("Máscara de sub-rede")},
-    {ethernet_groups::ConfigIP, "ipeEthGateway", QEL_TEXT("Gateway")},
-    {ethernet_groups::DNS, "ipeEthServDNS1", QEL_TEXT("Servidor DNS 1")},
-    {ethernet_groups::DNS, "ipeEthServDNS2", QEL_TEXT("Servidor DNS 2")},
-};
-
-IpEdit *addIpLine(QGroupBox *box, const char *control, const char *caption)
-{
-    auto *edit = new IpEdit;
-    edit->setObjectName(QString::fromLatin1(control));
-    labelled(box, translated(caption), edit);
-    return edit;
-}
 
 class EthernetPage : public NetworkPage {
 public:
@@ -693,100 +667,65 @@ public:
         QGroupBox *wifi = addGroup(G::Wifi, "gbWifi", QEL_TEXT("WiFi"));
         layout->addWidget(wifi, 1, 1);
 
-        for (const DhcpLayout &d : kDhcp) {
-            auto *box = static_cast<QGroupBox *>(group(d.group));
+        for (const DhcpField &d : kDhcp) {
+            QGroupBox *box = group(d.group);
             auto *dhcp = new QRadioButton(translated(d.dhcpCaption), box);
-            dhcp->setObjectName(QString::fromLatin1(d.dhcp));
+            dhcp->setObjectName(QString::fromLatin1(d.dhcpControl));
             auto *fixed = new QRadioButton(translated("Usar as seguintes configurações"), box);
-            fixed->setObjectName(QString::fromLatin1(d.fixed));
+            fixed->setObjectName(QString::fromLatin1(d.fixedControl));
             auto *choice = new QButtonGroup(box);
             choice->addButton(dhcp, 1);
             choice->addButton(fixed, 0);
             box->layout()->addWidget(dhcp);
             box->layout()->addWidget(fixed);
             connect(choice, &QButtonGroup::buttonClicked, this, changed);
-            m_dhcp.push_back({choice, d.bit});
+            m_dhcp.push_back({choice, &d});
         }
-        for (std::size_t i = 0; i < std::size(kEthernetIps); ++i) {
-            const IpLayout &ip = kEthernetIps[i];
-            m_ips.add(addIpLine(static_cast<QGroupBox *>(group(ip.group)), ip.control, ip.caption),
-                      rec::kEthIps + 4 * int(i), changed);
-        }
-        m_bytes = std::make_unique<ByteControls>(kEthernetBytes, groupOf(), changed);
-        m_bytes->inicia(kNortakModel, 0);
-        m_bytes->spin("eeEthTeste")->setSuffix(QStringLiteral(" ") + translated("minutos"));
+        addIps(kEthernetIps);
+        setSuffix(addBytes(kEthernetBytes)->spin("eeEthTeste"), "minutos");
 
-        for (auto [control, caption, offset, secret] : {std::tuple{"edWifiSSID", "SSID", rec::kWifiSSID, false},
-                                                        std::tuple{"edWifiSenha", "Senha", rec::kWifiSenha, true}}) {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QString::fromLatin1(control));
-            edit->setMaxLength(kWifiEditLimit);
-            if (secret)
-                edit->setEchoMode(QLineEdit::Password);
-            labelled(wifi, translated(caption), edit, 2);
-            connect(edit, &QLineEdit::textChanged, this, changed);
-            m_wifi.push_back({edit, offset, kWifiFieldLength});
-        }
+        addText(wifi, "edWifiSSID", "SSID", {nullptr, rec::kWifiSSID, kWifiFieldLength}, kWifiEditLimit, 2);
+        addText(wifi, "edWifiSenha", "Senha", {nullptr, rec::kWifiSenha, kWifiFieldLength}, kWifiEditLimit, 2)
+            ->setEchoMode(QLineEdit::Password);
 
-        for (QGroupBox *box : findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
-            addStretch(box);
+        addStretches();
         layout->setRowStretch(2, 1);
         layout->setColumnStretch(2, 1);
     }
 
-    void load(const NortakRecord &record) override
-    {
-        Loading guard(*this);
-        const ConstRecord r(record);
-        for (const Dhcp &d : m_dhcp)
-            checkChoice(d.choice, record[rec::kEthOpcoes] >> d.bit & 1);
-        m_ips.load(r);
-        m_bytes->carrega(r);
-        for (const TextEdit &t : m_wifi)
-            loadTextEdit(t, r);
-    }
-
-    void save(NortakRecord &record) const override
-    {
-        const Record r(record);
-        for (const Dhcp &d : m_dhcp) {
-            const std::uint8_t mask = std::uint8_t(1u << d.bit);
-            if (d.choice->checkedId() == 1)
-                record[rec::kEthOpcoes] |= mask;
-            else if (d.choice->checkedId() == 0)
-                record[rec::kEthOpcoes] &= std::uint8_t(~mask);
-        }
-        m_ips.save(r);
-        m_bytes->salva(r);
-        for (const TextEdit &t : m_wifi)
-            saveTextEdit(t, r);
-    }
-
-    void colour(const NortakRecord &record, const NortakRecord *reference) override
-    {
-        auto bytes = [&](int offset, int length) { return colourOf(record, reference, offset, length); };
-        for (const Dhcp &d : m_dhcp) {
-            const QColor c = bitColourOf(record, reference, rec::kEthOpcoes, d.bit);
-            for (QAbstractButton *button : d.choice->buttons())
-                setTextColour(button, c);
-        }
-        m_ips.colour(bytes);
-        m_bytes->carregaCores(bytes);
-        for (const TextEdit &t : m_wifi)
-            setTextColour(t.edit, bytes(t.offset, t.length));
-    }
-
-    QString verify() const override { return m_ips.valid() ? QString() : invalidAddress(); }
-
 private:
+    void loadPage(const NortakRecord &record) override
+    {
+        for (const Dhcp &d : m_dhcp)
+            checkChoice(d.choice, record[std::size_t(d.field->offset)] >> d.field->bit & 1);
+    }
+
+    void savePage(NortakRecord &record) const override
+    {
+        for (const Dhcp &d : m_dhcp) {
+            std::uint8_t &byte = record[std::size_t(d.field->offset)];
+            const std::uint8_t mask = std::uint8_t(1u << d.field->bit);
+            if (d.choice->checkedId() == 1)
+                byte |= mask;
+            else if (d.choice->checkedId() == 0)
+                byte &= std::uint8_t(~mask);
+        }
+    }
+
+    void colourPage(const Colours &c) override
+    {
+        for (const Dhcp &d : m_dhcp) {
+            const QColor colour = c.bit(d.field->offset, d.field->bit);
+            for (QAbstractButton *button : d.choice->buttons())
+                setTextColour(button, colour);
+        }
+    }
+
     struct Dhcp {
         QButtonGroup *choice;
-        int bit;
+        const DhcpField *field;
     };
     std::vector<Dhcp> m_dhcp;
-    IpEdits m_ips;
-    std::unique_ptr<ByteControls> m_bytes;
-    std::vector<TextEdit> m_wifi;
 };
 
 // ============================================================================
@@ -822,25 +761,20 @@ const ByteField kGprsBytes[] = {
      rec::kGprsReconexao, 0, 20},
 };
 
-struct ChipText {
-    int chip;
-    const char *control;
-    const char *caption;
-    int offset;
-    int length;
-    bool pin = false;
+const TextField kChipTexts[] = {
+    {"edGPRSLoginChip1", QEL_TEXT("Login"), 1, 28189, 16}, {"edGPRSSenhaChip1", QEL_TEXT("Senha"), 1, 28205, 16},
+    {"edGPRSAPNChip1", QEL_TEXT("APN"), 1, 28221, 34},     {"medGPRSPINChip1", QEL_TEXT("PIN"), 1, 28255, 4, true},
+    {"edGPRSLoginChip2", QEL_TEXT("Login"), 2, 28285, 16}, {"edGPRSSenhaChip2", QEL_TEXT("Senha"), 2, 28301, 16},
+    {"edGPRSAPNChip2", QEL_TEXT("APN"), 2, 28317, 34},     {"medGPRSPINChip2", QEL_TEXT("PIN"), 2, 28351, 4, true},
 };
 
-const ChipText kChipTexts[] = {
-    {1, "edGPRSLoginChip1", QEL_TEXT("Login"), 28189, 16}, {1, "edGPRSSenhaChip1", QEL_TEXT("Senha"), 28205, 16},
-    {1, "edGPRSAPNChip1", QEL_TEXT("APN"), 28221, 34},     {1, "medGPRSPINChip1", QEL_TEXT("PIN"), 28255, 4, true},
-    {2, "edGPRSLoginChip2", QEL_TEXT("Login"), 28285, 16}, {2, "edGPRSSenhaChip2", QEL_TEXT("Senha"), 28301, 16},
-    {2, "edGPRSAPNChip2", QEL_TEXT("APN"), 28317, 34},     {2, "medGPRSPINChip2", QEL_TEXT("PIN"), 28351, 4, true},
+const IpField kGprsIps[] = {
+    {"ipeGPRSServDNS1", QEL_TEXT("Servidor primário"), gprs_groups::DNS, rec::kGprsDNS1},
+    {"ipeGPRSServDNS2", QEL_TEXT("Servidor secundário"), gprs_groups::DNS, rec::kGprsDNS2},
 };
 
 constexpr int kGprsDefaultTesteLink = 1;
 constexpr int kGprsDefaultReconexao = 5;
-constexpr int kColumnTelefone = 0;
 constexpr int kColumnNumero = 1;
 
 class GPRSPage : public NetworkPage {
@@ -849,7 +783,6 @@ public:
     {
         namespace G = gprs_groups;
         auto *layout = new QGridLayout(this);
-        auto changed = changedHandler();
         layout->addWidget(addGroup(G::Chip1, "gbGPRSChip1", nullptr), 0, 0);
         layout->addWidget(addGroup(G::Chip2, "gbGPRSChip2", nullptr), 0, 1);
         layout->addWidget(addGroup(G::DNS, "gbGPRSDNS", QEL_TEXT("DNS")), 1, 0);
@@ -857,8 +790,7 @@ public:
         layout->addWidget(addGroup(G::SMS, "gbSMS", nullptr), 2, 0);
         layout->addWidget(addGroup(G::EventosSMS, "gbEventosSMS", nullptr), 2, 1);
 
-        m_flags = std::make_unique<FlagControls>(kGprsFlags, groupOf(), changed);
-        m_flags->inicia(kNortakModel, 0);
+        addFlags(kGprsFlags);
         for (int chip = 1; chip <= kChipCount; ++chip) {
             QCheckBox *box = findChild<QCheckBox *>(QStringLiteral("chkGPRSChip%1").arg(chip));
             m_chips[std::size_t(chip - 1)] = box;
@@ -866,27 +798,22 @@ public:
             // change.
             connect(box, &QCheckBox::clicked, this, [this] { HabilitaDesabilitaChipGPRS(); });
         }
-        for (const ChipText &field : kChipTexts) {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QString::fromLatin1(field.control));
-            edit->setMaxLength(field.length);
+        for (const TextField &field : kChipTexts) {
+            QLineEdit *edit =
+                addText(group(field.chip), field.control, field.caption,
+                        {nullptr, field.offset, field.length, field.pin}, field.length, field.pin ? 0 : 2);
             const QString pattern = field.pin ? QStringLiteral("[0-9]{0,%1}").arg(field.length)
                                               : QStringLiteral("[\\x20-\\x7E]{0,%1}").arg(field.length);
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-            labelled(static_cast<QGroupBox *>(group(field.chip)), translated(field.caption), edit, field.pin ? 0 : 2);
-            connect(edit, &QLineEdit::textChanged, this, changed);
-            m_texts.push_back({{edit, field.offset, field.length, field.pin}, field.chip});
+            m_chipEdits.push_back({edit, field.chip});
         }
-        auto *dns = static_cast<QGroupBox *>(group(G::DNS));
-        m_ips.add(addIpLine(dns, "ipeGPRSServDNS1", QEL_TEXT("Servidor primário")), rec::kGprsDNS1, changed);
-        m_ips.add(addIpLine(dns, "ipeGPRSServDNS2", QEL_TEXT("Servidor secundário")), rec::kGprsDNS2, changed);
+        addIps(kGprsIps);
 
-        m_bytes = std::make_unique<ByteControls>(kGprsBytes, groupOf(), changed);
-        m_bytes->inicia(kNortakModel, 0);
-        QSpinBox *teste = m_bytes->spin("seGPRSTesteLink");
-        QSpinBox *reconexao = m_bytes->spin("SEGPRSReconnectionTime");
-        teste->setSuffix(QStringLiteral(" ") + translated("minutos"));
-        reconexao->setSuffix(QStringLiteral(" ") + translated("minutos para reconectar"));
+        ByteControls *bytes = addBytes(kGprsBytes);
+        QSpinBox *teste = bytes->spin("seGPRSTesteLink");
+        QSpinBox *reconexao = bytes->spin("SEGPRSReconnectionTime");
+        setSuffix(teste, "minutos");
+        setSuffix(reconexao, "minutos para reconectar");
         {
             const QSignalBlocker quiet1(teste);
             const QSignalBlocker quiet2(reconexao);
@@ -897,26 +824,10 @@ public:
         m_gbFonesSMS = addGroup(0, "gbFonesSMS", QEL_TEXT("Telefones para SMS"));
         m_grid = makeGrid("GridFoneSMS", m_gbFonesSMS);
         m_gbFonesSMS->layout()->addWidget(m_grid);
-        const QString hint = translated("Digite o caracter \",\" vírgula para representar espaço (pausa)");
         auto *numero = new TextCellDelegate(QString::fromLatin1(kPhoneCharacters), kPhoneDigits, m_grid);
-        numero->setToolTip(hint);
+        numero->setToolTip(smsPhoneHint());
         m_grid->setItemDelegateForColumn(kColumnNumero, numero);
-        m_grid->setColumnCount(2);
-        m_grid->setRowCount(kSmsCount);
-        m_grid->setHorizontalHeaderLabels({translated("Telef."), translated("Número")});
-        m_grid->setColumnWidth(kColumnTelefone, 50);
-        m_grid->horizontalHeader()->setStretchLastSection(true);
-        for (int row = 0; row < kSmsCount; ++row) {
-            auto *telefone = new QTableWidgetItem(QStringLiteral("%1").arg(row + 1, 2, 10, QLatin1Char('0')));
-            telefone->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            auto *item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            item->setToolTip(hint);
-            m_grid->setItem(row, kColumnTelefone, telefone);
-            m_grid->setItem(row, kColumnNumero, item);
-        }
-        m_grid->setFixedHeight(m_grid->horizontalHeader()->sizeHint().height() +
-                               kSmsCount * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth());
+        fillSmsPhoneGrid(m_grid, kSmsCount);
         connect(m_grid, &QTableWidget::itemChanged, this, [this] {
             if (!m_filling)
                 marcaAlterado();
@@ -924,32 +835,20 @@ public:
         layout->addWidget(m_gbFonesSMS, 3, 0, 1, 2);
         readOnlyChanged();
 
-        for (QGroupBox *box : findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
-            addStretch(box);
+        addStretches();
         layout->setRowStretch(4, 1);
     }
 
-    void load(const NortakRecord &record) override
+private:
+    void loadPage(const NortakRecord &record) override
     {
-        Loading guard(*this);
-        const ConstRecord r(record);
-        for (const ChipEdit &t : m_texts)
-            loadTextEdit(t.text, r);
-        m_ips.load(r);
-        m_flags->carrega(r);
-        m_bytes->carrega(r);
         fillGrid(record);
         HabilitaDesabilitaChipGPRS();
     }
 
-    void save(NortakRecord &record) const override
+    void savePage(NortakRecord &record) const override
     {
         const Record r(record);
-        for (const ChipEdit &t : m_texts)
-            saveTextEdit(t.text, r);
-        m_ips.save(r);
-        m_flags->salva(r);
-        m_bytes->salva(r);
         // The numbers go to the first slots in row order; the grid then shows
         // them as stored, empty rows last.
         std::fill_n(record.begin() + rec::kFonesSMS, kSmsCount * kPhoneBytes, std::uint8_t(0));
@@ -964,30 +863,20 @@ public:
         fillGrid(record);
     }
 
-    void colour(const NortakRecord &record, const NortakRecord *reference) override
+    void colourPage(const Colours &c) override
     {
-        auto bits = [&](int offset, int bit) { return bitColourOf(record, reference, offset, bit); };
-        auto bytes = [&](int offset, int length) { return colourOf(record, reference, offset, length); };
-        for (const ChipEdit &t : m_texts)
-            setTextColour(t.text.edit, bytes(t.text.offset, t.text.length));
-        m_ips.colour(bytes);
-        m_flags->carregaCores(bits);
-        m_bytes->carregaCores(bytes);
         m_reference.reset();
-        if (reference)
-            m_reference = *reference;
-        colourGrid(record);
+        if (c.reference)
+            m_reference = *c.reference;
+        colourGrid(c.record);
     }
 
-    QString verify() const override { return m_ips.valid() ? QString() : invalidAddress(); }
-
-private:
     // HabilitaDesabilitaChipGPRS: a chip's texts can be edited while it is
     // used.
     void HabilitaDesabilitaChipGPRS()
     {
-        for (const ChipEdit &t : m_texts)
-            t.text.edit->setEnabled(m_chips[std::size_t(t.chip - 1)]->isChecked());
+        for (const ChipEdit &t : m_chipEdits)
+            t.edit->setEnabled(m_chips[std::size_t(t.chip - 1)]->isChecked());
     }
 
     void fillGrid(const NortakRecord &record) const
@@ -1022,14 +911,11 @@ private:
     }
 
     struct ChipEdit {
-        TextEdit text;
+        QLineEdit *edit;
         int chip;
     };
-    std::vector<ChipEdit> m_texts;
+    std::vector<ChipEdit> m_chipEdits;
     std::array<QCheckBox *, kChipCount> m_chips{};
-    IpEdits m_ips;
-    std::unique_ptr<FlagControls> m_flags;
-    std::unique_ptr<ByteControls> m_bytes;
     QGroupBox *m_gbFonesSMS = nullptr;
     QTableWidget *m_grid = nullptr;
     std::optional<NortakRecord> m_reference;

@@ -9,7 +9,6 @@
 #include "editor/ui/ProgramacaoPage.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,47 +36,6 @@ QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
-
-void setEditing(QTableWidget *grid, bool readOnly)
-{
-    grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                   : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                         QAbstractItemView::EditKeyPressed);
-}
-
-void setCellEditable(QTableWidgetItem *item, bool editable)
-{
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable)
-        flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-}
-
-QTableWidgetItem *captionItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
-}
-
-// A drop-down whose texts depend on the row and on what the row holds.
-class RowChoiceDelegate : public ChoiceDelegate {
-public:
-    RowChoiceDelegate(std::function<QStringList(int row)> choicesOf, QObject *parent)
-        : ChoiceDelegate({}, parent), m_choicesOf(std::move(choicesOf))
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(ChoiceDelegate::createEditor(parent, option, index));
-        combo->addItems(m_choicesOf(index.row()));
-        return combo;
-    }
-
-private:
-    std::function<QStringList(int)> m_choicesOf;
-};
 
 // --- output events and modes ----------------------------------------------------
 
@@ -285,9 +243,9 @@ NortakPgmPage::NortakPgmPage(QWidget *parent) : NortakPage(8, QEL_TEXT("PGM"), p
                                      new RowChoiceDelegate([this](int row) { return eventChoices(row + 1); }, m_grid));
     m_grid->setItemDelegateForColumn(ColModo,
                                      new RowChoiceDelegate([this](int row) { return modeChoices(row + 1); }, m_grid));
-    setEditing(m_grid, false);
+    setGridEditing(m_grid, false);
     for (int row = 1; row <= kLinhas; ++row) {
-        m_grid->setItem(row - 1, ColPgm, captionItem(rowCaption(row)));
+        m_grid->setItem(row - 1, ColPgm, captionCell(rowCaption(row)));
         for (int c : {ColEvento, ColModo}) {
             auto *item = new Item(*this);
             setCellEditable(item, true);
@@ -472,7 +430,7 @@ void NortakPgmPage::colour(const NortakRecord &record, const NortakRecord *refer
 void NortakPgmPage::setReadOnly(bool on)
 {
     m_readOnly = on;
-    setEditing(m_grid, on);
+    setGridEditing(m_grid, on);
     m_filling = true;
     for (int row = 0; row < kLinhas; ++row) {
         for (int c : {ColEvento, ColModo})
@@ -562,25 +520,11 @@ NortakPgmProgramadaPage::NortakPgmProgramadaPage(QWidget *parent) : NortakPage(2
     m_grid->setItemDelegate(new TextCellDelegate(QStringLiteral("0123456789:"), 5, m_grid));
     m_grid->setColumnCount(1 + 2 * kDiasSemana);
     m_grid->setRowCount(rowOf(kSaidasProgramadas) + 1);
-    setEditing(m_grid, false);
-    m_grid->setItem(0, 0, captionItem(translated(QEL_TEXT("PGM"))));
-    m_grid->setItem(1, 0, captionItem(QString()));
+    setGridEditing(m_grid, false);
+    setWeeklyCaptions(m_grid, kDiasSemana, translated(QEL_TEXT("PGM")), translated, 54);
     m_grid->setColumnWidth(0, 130);
-    for (int day = 0; day < kDiasSemana; ++day) {
-        auto *caption = captionItem(translated(weekdayCaption(day)));
-        caption->setTextAlignment(Qt::AlignCenter);
-        m_grid->setItem(0, columnOf(day, true), caption);
-        m_grid->setItem(0, columnOf(day, false), captionItem(QString()));
-        m_grid->setSpan(0, columnOf(day, true), 1, 2);
-        for (bool on : {true, false}) {
-            auto *sub = captionItem(translated(weeklyColumnCaption(on)));
-            sub->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(1, columnOf(day, on), sub);
-            m_grid->setColumnWidth(columnOf(day, on), 54);
-        }
-    }
     for (int output = 1; output <= kSaidasProgramadas; ++output) {
-        m_grid->setItem(rowOf(output), 0, captionItem(programadaCaption(output)));
+        m_grid->setItem(rowOf(output), 0, captionCell(programadaCaption(output)));
         for (int day = 0; day < kDiasSemana; ++day) {
             for (bool on : {true, false}) {
                 auto *item = new Item(*this, offsetOf(output, day, on));
@@ -671,7 +615,7 @@ void NortakPgmProgramadaPage::colour(const NortakRecord &, const NortakRecord *r
 
 void NortakPgmProgramadaPage::setReadOnly(bool on)
 {
-    setEditing(m_grid, on);
+    setGridEditing(m_grid, on);
     m_filling = true;
     for (int output = 1; output <= kSaidasProgramadas; ++output) {
         for (int c = 1; c < m_grid->columnCount(); ++c)
@@ -688,8 +632,6 @@ NortakPage *newNortakPgmProgramadaPage(QWidget *parent)
 // --- "Atv/Dtv Programada" -----------------------------------------------------------------------
 
 namespace {
-
-const char *const kDaySuffixes[8] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Fer"};
 
 // The auto-arming partitions: record byte and bit of "Partição A".."H".
 struct ParticaoBit {
@@ -727,23 +669,8 @@ NortakAtvDtvPage::NortakAtvDtvPage(QWidget *parent) : NortakPage(17, QEL_TEXT("A
     days->addWidget(new QLabel(translated(QEL_TEXT("Desativação")), gbDias), 0, 2);
     for (int day = 0; day < 8; ++day) {
         days->addWidget(new QLabel(translated(scheduleDayCaption(day)), gbDias), day + 1, 0);
-        for (int a = 0; a < 2; ++a) {
-            Day &d = m_days[size_t(a)][size_t(day)];
-            const QString prefix = a == 0 ? QStringLiteral("Hb") : QStringLiteral("Db");
-            auto *cell = new QWidget(gbDias);
-            auto *cellLayout = new QHBoxLayout(cell);
-            cellLayout->setContentsMargins(0, 0, 0, 0);
-            d.box = new QCheckBox(cell);
-            d.box->setObjectName(QStringLiteral("cb") + prefix + QLatin1String(kDaySuffixes[day]));
-            d.time = new QTimeEdit(cell);
-            d.time->setObjectName(QStringLiteral("dt") + prefix + QLatin1String(kDaySuffixes[day]));
-            d.time->setDisplayFormat(QStringLiteral("HH:mm"));
-            cellLayout->addWidget(d.box);
-            cellLayout->addWidget(d.time);
-            days->addWidget(cell, day + 1, a + 1);
-            connect(d.box, &QCheckBox::clicked, this, changed);
-            connect(d.time, &QTimeEdit::timeChanged, this, changed);
-        }
+        for (int a = 0; a < 2; ++a)
+            m_days[size_t(a)][size_t(day)] = addScheduleDay(days, a == 0, day, changed);
     }
     layout->addWidget(gbDias, 0, 0, 3, 1);
 
@@ -752,16 +679,9 @@ NortakAtvDtvPage::NortakAtvDtvPage(QWidget *parent) : NortakPage(17, QEL_TEXT("A
     auto *holidays = new QGridLayout(gbFeriados);
     for (int k = 0; k < 10; ++k) {
         HolidayControls &h = m_holidays[size_t(k)];
-        h.box = new QCheckBox(Translate(QStringLiteral("Feriado")) + QLatin1Char(' ') + twoDigits(k), gbFeriados);
-        h.box->setObjectName(QStringLiteral("cbFer%1").arg(k));
-        h.date = new QDateEdit(gbFeriados);
-        h.date->setObjectName(QStringLiteral("dtFer%1").arg(k));
-        h.date->setDisplayFormat(QStringLiteral("dd/MM"));
-        h.date->setDateRange(firstHolidayDate(), lastHolidayDate());
-        h.date->setDate(firstHolidayDate());
+        h = addHoliday(holidays, k);
+        h.box->setText(Translate(QStringLiteral("Feriado")) + QLatin1Char(' ') + twoDigits(k));
         h.date->setEnabled(false);
-        holidays->addWidget(h.box, k, 0);
-        holidays->addWidget(h.date, k, 1);
         connect(h.box, &QCheckBox::clicked, this, [this, k] { cbFerClick(k); });
         connect(h.date, &QDateEdit::dateChanged, this, changed);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ui/FieldControls.h"
 #include "editor/ui/NortakPage.h"
 
 #include <QStringList>
@@ -150,14 +151,7 @@ public:
 private:
     void cbFerClick(int k);
 
-    struct Day {
-        QCheckBox *box = nullptr;
-        QTimeEdit *time = nullptr;
-    };
-    struct HolidayControls {
-        QCheckBox *box = nullptr;
-        QDateEdit *date = nullptr;
-    };
+    using Day = ScheduleDayControls;
     std::array<std::array<Day, 8>, 2> m_days{};
     std::array<HolidayControls, 10> m_holidays{};
     QSpinBox *m_seIntervSinc = nullptr;

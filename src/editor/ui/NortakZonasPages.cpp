@@ -689,21 +689,6 @@ bool isFixed(const char *text)
     return std::string_view(text) == kNA;
 }
 
-// A selected or focused item is drawn in white, any other in its own colour
-// (the difference colour of its bit).
-class EventItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))
-            option->palette.setColor(QPalette::Text, Qt::white);
-    }
-};
-
 struct EventList {
     QListWidget *list = nullptr;
     int base = 0;

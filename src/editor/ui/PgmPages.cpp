@@ -8,7 +8,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,48 +27,6 @@ constexpr int kModos = pgm::kPeloTempoDeSirene + 1;
 constexpr const char *kParticaoLetras = "ABCD";
 const char *const kParticoes[] = {QEL_TEXT("Partição A"), QEL_TEXT("Partição B"), QEL_TEXT("Partição C"),
                                   QEL_TEXT("Partição D")};
-
-// A drop-down whose texts depend on the row (and on what the row holds).
-class RowChoiceDelegate : public ChoiceDelegate {
-public:
-    RowChoiceDelegate(std::function<QStringList(int row)> choicesOf, QObject *parent)
-        : ChoiceDelegate({}, parent), m_choicesOf(std::move(choicesOf))
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(ChoiceDelegate::createEditor(parent, option, index));
-        combo->addItems(m_choicesOf(index.row()));
-        return combo;
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        // Leaving the list without choosing keeps the cell's text, which may
-        // be one the list does not offer.
-        if (static_cast<QComboBox *>(editor)->currentIndex() >= 0)
-            ChoiceDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    std::function<QStringList(int)> m_choicesOf;
-};
-
-void setEditing(QTableWidget *grid, bool readOnly)
-{
-    grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                   : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                         QAbstractItemView::EditKeyPressed);
-}
-
-// A caption cell: shown, never edited.
-QTableWidgetItem *captionItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
-}
 
 QTableWidgetItem *checkItem(bool editable)
 {
@@ -269,18 +226,15 @@ void Pgm19Page::IniciaPaginaPGM()
     m_grid->setColumnWidth(ColSaida, 60);
     m_grid->setColumnWidth(ColEvento, 300);
     m_grid->setColumnWidth(ColModo, 160);
-    setEditing(m_grid, readOnly());
+    setGridEditing(m_grid, readOnly());
     const int rows = pgmOutputs(model());
     m_grid->setRowCount(rows);
     const PgmTranslate tr = translator();
     for (int row = 0; row < rows; ++row) {
-        m_grid->setItem(row, ColSaida, captionItem(pgmCaption(outputOf(row), tr)));
+        m_grid->setItem(row, ColSaida, captionCell(pgmCaption(outputOf(row), tr)));
         for (int c : {ColEvento, ColModo}) {
             auto *item = new QTableWidgetItem;
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (!readOnly())
-                flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
+            setCellEditable(item, !readOnly());
             m_grid->setItem(row, c, item);
         }
     }
@@ -442,7 +396,7 @@ void PgmUsuariosPage::IniciaPaginaPGMUsuarios()
     m_grid->clear();
     m_grid->setColumnCount(1 + outputs);
     m_grid->setRowCount(1 + pgm::kUsuariosPorSaida);
-    setEditing(m_grid, true);
+    setGridEditing(m_grid, true);
     QStringList headers{texto(QEL_TEXT("Usuário"))};
     for (int i = 1; i <= outputs; ++i) {
         headers << twoDigits(i);
@@ -450,14 +404,14 @@ void PgmUsuariosPage::IniciaPaginaPGMUsuarios()
     }
     m_grid->setHorizontalHeaderLabels(headers);
     // The master may switch every output; the panel keeps no bit for it.
-    m_grid->setItem(kMasterRow, 0, captionItem(texto(QEL_TEXT("Master"))));
+    m_grid->setItem(kMasterRow, 0, captionCell(texto(QEL_TEXT("Master"))));
     for (int i = 1; i <= outputs; ++i) {
         QTableWidgetItem *master = checkItem(false);
         master->setCheckState(Qt::Checked);
         m_grid->setItem(kMasterRow, i, master);
     }
     for (int user = 1; user <= pgm::kUsuariosPorSaida; ++user) {
-        m_grid->setItem(user, 0, captionItem(twoDigits(user)));
+        m_grid->setItem(user, 0, captionCell(twoDigits(user)));
         for (int i = 1; i <= outputs; ++i)
             m_grid->setItem(user, i, checkItem(!readOnly()));
     }
@@ -516,14 +470,14 @@ void BlocoPgmPage::IniciaPaginaBlocoPGM()
     m_grid->clear();
     m_grid->setColumnCount(1 + pgm::kNumBlocos);
     m_grid->setRowCount(pgm::kZonasPorBloco);
-    setEditing(m_grid, true);
+    setGridEditing(m_grid, true);
     QStringList headers{texto(QEL_TEXT("Zonas"))};
     for (int b = 1; b <= pgm::kNumBlocos; ++b)
         headers << texto(QEL_TEXT("Bloco")) + u' ' + QString::number(b);
     m_grid->setHorizontalHeaderLabels(headers);
     const QString zona = texto(QEL_TEXT("Zona"));
     for (int zone = 1; zone <= pgm::kZonasPorBloco; ++zone) {
-        m_grid->setItem(zone - 1, 0, captionItem(zona + u' ' + QString::number(zone)));
+        m_grid->setItem(zone - 1, 0, captionCell(zona + u' ' + QString::number(zone)));
         for (int b = 1; b <= pgm::kNumBlocos; ++b)
             m_grid->setItem(zone - 1, b, checkItem(!readOnly()));
     }
@@ -586,31 +540,16 @@ void PgmProgramadaPage::IniciaPaginaPGMProgramada()
     m_grid->clear();
     m_grid->setColumnCount(1 + 2 * pgm::kDias);
     m_grid->setRowCount(rowOf(pgm::kSaidasProgramadas) + 1);
-    setEditing(m_grid, readOnly());
+    setGridEditing(m_grid, readOnly());
     const PgmTranslate tr = translator();
     // Two caption rows: the day over its switch-on and switch-off columns.
-    m_grid->setItem(0, 0, captionItem(texto(QEL_TEXT("PGM"))));
-    m_grid->setItem(1, 0, captionItem(QString()));
-    for (int day = 0; day < pgm::kDias; ++day) {
-        m_grid->setItem(0, columnOf(day, true), captionItem(texto(weekdayCaption(day))));
-        m_grid->setItem(0, columnOf(day, false), captionItem(QString()));
-        m_grid->setSpan(0, columnOf(day, true), 1, 2);
-        for (bool on : {true, false}) {
-            QTableWidgetItem *caption = captionItem(texto(weeklyColumnCaption(on)));
-            caption->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(1, columnOf(day, on), caption);
-            m_grid->setColumnWidth(columnOf(day, on), 56);
-        }
-        m_grid->item(0, columnOf(day, true))->setTextAlignment(Qt::AlignCenter);
-    }
+    setWeeklyCaptions(
+        m_grid, pgm::kDias, texto(QEL_TEXT("PGM")), [this](const char *t) { return texto(t); }, 56);
     for (int k = 1; k <= pgm::kSaidasProgramadas; ++k) {
-        m_grid->setItem(rowOf(k), 0, captionItem(pgmCaption(k, tr)));
+        m_grid->setItem(rowOf(k), 0, captionCell(pgmCaption(k, tr)));
         for (int c = 1; c < m_grid->columnCount(); ++c) {
             auto *item = new QTableWidgetItem(QStringLiteral("00:00"));
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (!readOnly())
-                flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
+            setCellEditable(item, !readOnly());
             item->setTextAlignment(Qt::AlignCenter);
             m_grid->setItem(rowOf(k), c, item);
         }

@@ -45,15 +45,9 @@ QTableWidgetItem *captionItem(const QString &text)
 QTableWidgetItem *valueItem(const QString &text, bool editable)
 {
     auto *item = new QTableWidgetItem(text);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable)
-        flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
+    setCellEditable(item, editable);
     return item;
 }
-
-// Object-name suffixes of the days (cbHbDom ... cbHbFer).
-const char *const kDaySuffixes[kDias] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Fer"};
 
 } // namespace
 
@@ -143,25 +137,10 @@ AtvDtvProgramadaPage::AtvDtvProgramadaPage(TFrameProgramacao &frame) : Programac
     }
     for (int day = 0; day < kDias; ++day) {
         auto *label = new QLabel(gbDias);
-        label->setObjectName(QStringLiteral("lbDia%1").arg(QLatin1String(kDaySuffixes[day])));
+        label->setObjectName(QStringLiteral("lbDia%1").arg(scheduleDaySuffix(day)));
         days->addWidget(label, day + 1, 0);
-        for (int a = 0; a < 2; ++a) {
-            Day &d = m_days[size_t(a)][size_t(day)];
-            const QString prefix = a == 0 ? QStringLiteral("Hb") : QStringLiteral("Db");
-            auto *cell = new QWidget(gbDias);
-            auto *cellLayout = new QHBoxLayout(cell);
-            cellLayout->setContentsMargins(0, 0, 0, 0);
-            d.box = new QCheckBox(cell);
-            d.box->setObjectName(QStringLiteral("cb") + prefix + QLatin1String(kDaySuffixes[day]));
-            d.time = new QTimeEdit(cell);
-            d.time->setObjectName(QStringLiteral("dt") + prefix + QLatin1String(kDaySuffixes[day]));
-            d.time->setDisplayFormat(QStringLiteral("HH:mm"));
-            cellLayout->addWidget(d.box);
-            cellLayout->addWidget(d.time);
-            days->addWidget(cell, day + 1, a + 1);
-            connect(d.box, &QCheckBox::clicked, this, [this] { marcaAlterado(); });
-            connect(d.time, &QTimeEdit::timeChanged, this, [this] { marcaAlterado(); });
-        }
+        for (int a = 0; a < 2; ++a)
+            m_days[size_t(a)][size_t(day)] = addScheduleDay(days, a == 0, day, [this] { marcaAlterado(); });
     }
     layout->addWidget(gbDias, 0, 0, 2, 1);
 
@@ -170,17 +149,7 @@ AtvDtvProgramadaPage::AtvDtvProgramadaPage(TFrameProgramacao &frame) : Programac
     auto *holidays = new QGridLayout(gbFeriados);
     for (int k = 0; k < kNumFeriados; ++k) {
         HolidayControls &h = m_holidays[size_t(k)];
-        h.box = new QCheckBox(gbFeriados);
-        h.box->setObjectName(QStringLiteral("cbFer%1").arg(k));
-        h.date = new QDateEdit(gbFeriados);
-        h.date->setObjectName(QStringLiteral("dtFer%1").arg(k));
-        // Day and month only, in a leap year: every day the panel can hold
-        // can be entered, and no other.
-        h.date->setDisplayFormat(QStringLiteral("dd/MM"));
-        h.date->setDateRange(firstHolidayDate(), lastHolidayDate());
-        h.date->setDate(firstHolidayDate());
-        holidays->addWidget(h.box, k, 0);
-        holidays->addWidget(h.date, k, 1);
+        h = addHoliday(holidays, k);
         connect(h.box, &QCheckBox::clicked, this, [this, k] { cbFerClick(k); });
         connect(h.date, &QDateEdit::dateChanged, this, [this] { marcaAlterado(); });
     }
@@ -255,7 +224,7 @@ void AtvDtvProgramadaPage::IniciaPaginaAtvDtvPrograma()
     findChild<QLabel *>(QStringLiteral("lbAtivacao"))->setText(m_texts(QEL_TEXT("Ativação")));
     findChild<QLabel *>(QStringLiteral("lbDesativacao"))->setText(m_texts(QEL_TEXT("Desativação")));
     for (int day = 0; day < kDias; ++day)
-        findChild<QLabel *>(QStringLiteral("lbDia%1").arg(QLatin1String(kDaySuffixes[day])))
+        findChild<QLabel *>(QStringLiteral("lbDia%1").arg(scheduleDaySuffix(day)))
             ->setText(m_texts(scheduleDayCaption(day)));
     findChild<QGroupBox *>(QStringLiteral("gbFeriados"))->setTitle(m_texts(QEL_TEXT("Feriados")));
     for (int k = 0; k < kNumFeriados; ++k)

@@ -69,14 +69,7 @@ public:
     void cbFerClick(int k);
 
 private:
-    struct Day {
-        QCheckBox *box = nullptr;
-        QTimeEdit *time = nullptr;
-    };
-    struct HolidayControls {
-        QCheckBox *box = nullptr;
-        QDateEdit *date = nullptr;
-    };
+    using Day = ScheduleDayControls;
     QWidget *group(int number) const;
 
     PgmTexts m_texts;
