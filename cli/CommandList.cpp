@@ -4,6 +4,7 @@
 #include "cli/DbCommands.h"
 #include "cli/DevicesCommand.h"
 #include "cli/EventsCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/HistoryCommands.h"
 #include "cli/LinkCommands.h"
 #include "cli/MessagesCommand.h"
@@ -45,6 +46,7 @@ const CliCommand kCommands[] = {
     {"devices", "download, store and upload a panel's wireless-device table", kDevicesUsage, runDevices},
     {"operators", "list, add operators or change a password", "qelctl operators list|add|passwd", runOperators},
     {"clients", "list, show, add or remove clients", kClientsUsage, runClients},
+    {"find", "look for panels with an Ethernet module on a local subnet", kFindUsage, runFind},
     {"backups", "list a client's stored configurations and message sets, compare two, export one", kBackupsUsage,
      runBackups},
 };

@@ -5,6 +5,8 @@
 
 #include "link/setup/PanelScanner.h"
 
+#include "link/setup/LocalSubnets.h"
+
 #include "sim/SimDiscovery.h"
 #include "sim/Simulator.h"
 #include "support/Waiting.h"
@@ -48,6 +50,20 @@ TEST(SubnetPrefix, OfAnAddressAndAsGiven)
         EXPECT_TRUE(isSubnetPrefix(good)) << good;
     for (const char *bad : {"192.168.0", "192.168.0.1", "192.168.256.", "10.0..", "a.b.c.", "1.2.3.4.", "", "+1.2.3."})
         EXPECT_FALSE(isSubnetPrefix(bad)) << bad;
+}
+
+// The subnets offered: connected Ethernet or WiFi adapters' IPv4 addresses,
+// one per prefix, never loopback or link-local.
+TEST(ScanSubnets, OfConnectedEthernetAdaptersOnly)
+{
+    const QList<LocalAdapter> adapters{
+        {"lo", false, true, {"127.0.0.1"}},    {"eth0", true, true, {"192.168.0.37", "192.168.0.38", "169.254.3.4"}},
+        {"eth1", true, false, {"10.0.0.5"}},   {"wlan0", true, true, {"10.1.2.3"}},
+        {"tun0", false, true, {"172.16.0.2"}}, {"eth2", true, true, {"127.0.1.1"}},
+    };
+    const QList<LocalSubnet> expected{{"192.168.0.", "192.168.0.37", "eth0"}, {"10.1.2.", "10.1.2.3", "wlan0"}};
+    EXPECT_EQ(scanSubnets(adapters), expected);
+    EXPECT_TRUE(scanSubnets({}).isEmpty());
 }
 
 // A host that accepts the probe and answers `answer`, then closes; with an
