@@ -9,6 +9,7 @@
 
 #include "sim/SimDiscovery.h"
 #include "sim/Simulator.h"
+#include "support/SimulatorSupport.h"
 #include "support/Waiting.h"
 
 #include <QSignalSpy>
@@ -112,15 +113,7 @@ protected:
 
     void startPanel(const char *address, quint16 atPort, std::array<std::uint8_t, 6> mac)
     {
-        auto sim = std::make_unique<sim::Simulator>();
-        sim::SimulatorOptions o;
-        o.panel.model = 52;
-        o.panel.mac = mac;
-        o.discoveryAddress = QHostAddress(QString::fromLatin1(address));
-        o.discoveryPort = atPort;
-        const Status started = sim->start(o);
-        ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
-        panels.push_back(std::move(sim));
+        test::startDiscoveryPanel(panels, address, atPort, mac);
     }
 
     PanelScanner::Options options() const

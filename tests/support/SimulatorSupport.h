@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace qel::test {
 
 // Starts `simulator` with `options` (on 127.0.0.1); a simulator that cannot
@@ -16,6 +20,23 @@ inline void startSimulator(sim::Simulator &simulator, const sim::SimulatorOption
 {
     const Status started = simulator.start(options);
     ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+}
+
+// A panel that answers the LAN finder's probe at `address`:`port` (0: a
+// free port) with `mac`; added to `panels`. A panel that cannot start fails
+// the test.
+inline void startDiscoveryPanel(std::vector<std::unique_ptr<sim::Simulator>> &panels, const char *address, quint16 port,
+                                std::array<std::uint8_t, 6> mac)
+{
+    auto panel = std::make_unique<sim::Simulator>();
+    sim::SimulatorOptions o;
+    o.panel.model = 52;
+    o.panel.mac = mac;
+    o.discoveryAddress = QHostAddress(QString::fromLatin1(address));
+    o.discoveryPort = port;
+    const Status started = panel->start(o);
+    ASSERT_TRUE(started.ok()) << started.errorMessage().toStdString();
+    panels.push_back(std::move(panel));
 }
 
 // The session's inputs for the simulator's panel: model 52, firmware 3.0, the
