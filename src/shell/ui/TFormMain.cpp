@@ -18,6 +18,8 @@
 #include "editor/ui/TFrameProgramacaoQELNortak.h"
 #include "history/HistoryWriter.h"
 #include "history/ui/TFormHistorico.h"
+#include "link/setup/LocalSubnets.h"
+#include "link/ui/TFormBuscaIP.h"
 #include "online/ui/TFormAnulaZonas.h"
 #include "online/ui/TFrameOnline.h"
 #include "operators/ui/TFormAcesso.h"
@@ -98,7 +100,8 @@ TFormMain::TFormMain(QWidget *parent) : TFormMain(std::make_unique<SystemClock>(
 TFormMain::TFormMain(Clock &clock, QWidget *parent) : TFormMain(nullptr, &clock, parent) {}
 
 TFormMain::TFormMain(std::unique_ptr<SystemClock> ownClock, Clock *clock, QWidget *parent)
-    : QMainWindow(parent), m_dados(std::make_unique<TMDados>()), m_ownClock(std::move(ownClock))
+    : QMainWindow(parent), m_dados(std::make_unique<TMDados>()), m_ownClock(std::move(ownClock)),
+      m_clock(clock ? clock : m_ownClock.get())
 {
     setObjectName(QStringLiteral("TFormMain"));
     setWindowTitle(QStringLiteral("Norvastel Qeltrix"));
@@ -284,9 +287,7 @@ void TFormMain::buildWindow()
     m_actUsuarios = addTool(QEL_TEXT("&Usuários"), &TFormMain::openUsuarios);
     m_actClientes = addTool(QEL_TEXT("&Clientes"), &TFormMain::openClientes);
     m_actSupervisao = addTool(QEL_TEXT("S&upervisão"), &TFormMain::openSupervisao);
-    m_actBuscador = addTool(QEL_TEXT("&Buscador"), [this] {
-        message(captionInformacao(), Translate("Esta função ainda não está disponível nesta versão do programa."));
-    });
+    m_actBuscador = addTool(QEL_TEXT("&Buscador"), &TFormMain::openBuscador);
     m_actManual = addTool(QEL_TEXT("&Manual"), &TFormMain::openManual);
 
     auto *central = new QWidget(this);
@@ -950,6 +951,13 @@ void TFormMain::openSupervisao()
     if (!requireRight(rights().supervisao))
         return;
     TFormSupervisao window(m_dados->database(), m_dados->autoDatabase(), this);
+    runModal(window);
+}
+
+void TFormMain::openBuscador()
+{
+    link::TFormBuscaIP window(*m_clock, link::scanSubnets(link::localAdapters()), this);
+    window.setPrompter(m_prompter);
     runModal(window);
 }
 

@@ -190,6 +190,7 @@ private:
     void openUsuarios();
     void openSupervisao();
     void openSobre();
+    void openBuscador();
     void openManual();
 
     void message(const QString &caption, const QString &text);
@@ -206,6 +207,7 @@ private:
 
     std::unique_ptr<TMDados> m_dados;
     std::unique_ptr<SystemClock> m_ownClock; // when no clock was given
+    Clock *m_clock = nullptr;                // the given clock or the own one
     std::unique_ptr<session::WorkSessionController> m_controller;
     std::unique_ptr<FrameEditorOf<editor::TFrameProgramacao>> m_frameEditor;
     std::unique_ptr<FrameEditorOf<editor::TFrameProgramacaoQELNortak>> m_nortakFrameEditor;
